@@ -1,0 +1,369 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(std::uint64_t seed) : scheduler_(clock_), loop_(clock_), random_(seed) {
+    loop_.addHook(FrameStage::PhysicsStep, "scene.physicsStep", [this](float) { physicsStep(); });
+    loop_.addHook(FrameStage::Tick, "scene.tick", [this](float dt) { tick(dt); });
+    loop_.addHook(FrameStage::Routines, "scene.routines", [this](float) { scheduler_.update(); });
+    loop_.addHook(FrameStage::EndOfFrame, "scene.destroy", [this](float) { endOfFrame(); });
+}
+
+Scene::~Scene() {
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
+        if (!root->destroyed()) markDestroyed(*root);
+    }
+    flushDestroyed();
+}
+
+// ---- creation ---------------------------------------------------------------------------------
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    if (parent) {
+        o.transform_.parent_ = parent;
+        parent->transform_.children_.push_back(&o);
+        o.activeInHierarchy_ = parent->activeInHierarchy_;
+    } else {
+        roots_.push_back(&o);
+    }
+    return o;
+}
+
+void Scene::beginBatch() { ++batchDepth_; }
+
+void Scene::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    // Taken out first: an onCreate that builds objects of its own opens a fresh batch.
+    std::vector<Component*> made;
+    made.swap(batch_);
+    std::vector<ComponentRefBase> alive;
+    alive.reserve(made.size());
+    for (Component* c : made) alive.emplace_back(c);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        Component* c = static_cast<Component*>(alive[i].getBase());
+        if (!c || c->created_) continue;
+        c->created_ = true;
+        c->onCreate();
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (Component* c = alive[i].getBase()) refreshRunning(*c);
+    }
+}
+
+void Scene::registerComponent(Component& c) {
+    components_.push_back(&c);
+    pendingStart_.push_back(&c);
+    if (batchDepth_ > 0) {
+        batch_.push_back(&c);
+        return;
+    }
+    c.created_ = true;
+    c.onCreate();
+    if (!c.destroyed_) refreshRunning(c);
+}
+
+// ---- running state ----------------------------------------------------------------------------
+
+void Scene::refreshRunning(Component& c) {
+    const bool shouldRun =
+        c.created_ && c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy_ && !c.object_->destroyed_;
+    if (shouldRun == c.enableDelivered_) return;
+    c.enableDelivered_ = shouldRun;
+    if (shouldRun) {
+        c.onEnable();
+    } else {
+        c.onDisable();
+    }
+}
+
+void Scene::refreshActivation(SceneObject& root) {
+    // First every flag of the subtree, so callbacks see a consistent tree; then the callbacks.
+    std::vector<SceneObject*> changed;
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        const bool parentActive = !o->transform_.parent_ || o->transform_.parent_->activeInHierarchy_;
+        const bool now = o->activeSelf_ && parentActive;
+        if (now == o->activeInHierarchy_ && o != &root) continue;
+        if (now != o->activeInHierarchy_) changed.push_back(o);
+        o->activeInHierarchy_ = now;
+        for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) {
+            stack.push_back(*it);
+        }
+    }
+    std::vector<ObjectRef> refs(changed.begin(), changed.end());
+    for (const ObjectRef& ref : refs) {
+        SceneObject* o = ref.get();
+        if (!o) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            // Routines belong to the active object: leaving the hierarchy ends them.
+            if (!o->activeInHierarchy_) scheduler_.stopOwnedBy(c.serial_);
+            refreshRunning(c);
+        }
+    }
+}
+
+void Scene::reparent(SceneObject& object, SceneObject* parent, bool keepWorld) {
+    if (parent == object.transform_.parent_) return;
+    if (parent && parent->transform().isChildOf(object.transform())) return;  // would make a loop
+    const glm::vec3 worldPos = object.transform_.position();
+    const glm::quat worldRot = object.transform_.rotation();
+    const glm::vec3 worldScale = object.transform_.lossyScale();
+
+    if (SceneObject* old = object.transform_.parent_) {
+        auto& siblings = old->transform_.children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    }
+    object.transform_.parent_ = parent;
+    if (parent) {
+        parent->transform_.children_.push_back(&object);
+    } else {
+        roots_.push_back(&object);
+    }
+    if (keepWorld) {
+        object.transform_.setPosition(worldPos);
+        object.transform_.setRotation(worldRot);
+        const glm::vec3 parentScale = parent ? parent->transform_.lossyScale() : glm::vec3(1.0f);
+        glm::vec3 local = worldScale;
+        for (int i = 0; i < 3; ++i) {
+            if (parentScale[i] != 0.0f) local[i] = worldScale[i] / parentScale[i];
+        }
+        object.transform_.localScale_ = local;
+    }
+    refreshActivation(object);
+}
+
+// ---- per-frame stages -------------------------------------------------------------------------
+
+void Scene::physicsStep() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->enableDelivered_ && c->started_ && !c->destroyed_) c->onPhysicsStep();
+    }
+}
+
+void Scene::tick(float dt) {
+    if (!pendingStart_.empty()) {
+        // Components waiting to start stay in the list until they first run.
+        std::vector<Component*> waiting;
+        waiting.swap(pendingStart_);
+        std::vector<ComponentRefBase> refs(waiting.begin(), waiting.end());
+        for (std::size_t i = 0; i < refs.size(); ++i) {
+            Component* c = refs[i].getBase();
+            if (!c || c->started_) continue;
+            if (!c->enableDelivered_) {
+                pendingStart_.push_back(c);
+                continue;
+            }
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->enableDelivered_ && c->started_ && !c->destroyed_) c->onTick(dt);
+    }
+}
+
+void Scene::endOfFrame() {
+    if (!delayed_.empty()) {
+        const double now = clock_.time();
+        std::vector<DelayedDestroy> due;
+        std::erase_if(delayed_, [&](const DelayedDestroy& d) {
+            if (!d.object) return true;
+            if (d.due > now + 1e-6) return false;
+            due.push_back(d);
+            return true;
+        });
+        for (const DelayedDestroy& d : due) {
+            if (SceneObject* o = d.object.get()) markDestroyed(*o);
+        }
+    }
+    flushDestroyed();
+}
+
+// ---- destruction ------------------------------------------------------------------------------
+
+void Scene::destroy(SceneObject& object, float delay) {
+    if (object.destroyed_) return;
+    if (delay > 0.0f) {
+        delayed_.push_back({object.ref(), clock_.time() + delay});
+        return;
+    }
+    markDestroyed(object);
+}
+
+void Scene::destroy(Component& c) {
+    if (c.destroyed_) return;
+    c.destroyed_ = true;
+    scheduler_.stopAllTouching(c.serial_);
+    detail::releaseComponentSlot(c.index_);
+    c.index_ = 0;
+    doomedComponents_.push_back(&c);
+}
+
+void Scene::markDestroyed(SceneObject& object) {
+    if (object.destroyed_) return;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_) continue;
+        o->destroyed_ = true;
+        detail::releaseObjectSlot(o->index_);
+        o->index_ = 0;
+        for (auto& c : o->components_) {
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            scheduler_.stopAllTouching(c->serial_);
+            detail::releaseComponentSlot(c->index_);
+            c->index_ = 0;
+        }
+        for (SceneObject* child : o->transform_.children_) stack.push_back(child);
+    }
+    doomed_.push_back(&object);
+}
+
+void Scene::flushDestroyed() {
+    if (doomed_.empty() && doomedComponents_.empty()) return;
+    std::vector<Component*> lone;
+    // Destroy callbacks may destroy more; keep going until nothing is left. Memory is freed only at
+    // the end, so every callback can still look at anything destroyed in the same flush.
+    while (!doomed_.empty() || !doomedComponents_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(doomedComponents_);
+        for (Component* c : comps) {
+            if (c->enableDelivered_) {
+                c->enableDelivered_ = false;
+                c->onDisable();
+            }
+            if (c->created_) c->onDestroy();
+            lone.push_back(c);
+        }
+
+        std::vector<SceneObject*> roots;
+        roots.swap(doomed_);
+        for (SceneObject* root : roots) {
+            // Callbacks in tree order: every onDisable of the subtree, then every onDestroy.
+            std::vector<SceneObject*> order;
+            std::vector<SceneObject*> stack{root};
+            while (!stack.empty()) {
+                SceneObject* o = stack.back();
+                stack.pop_back();
+                order.push_back(o);
+                for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it) {
+                    stack.push_back(*it);
+                }
+            }
+            for (SceneObject* o : order) {
+                for (auto& c : o->components_) {
+                    if (c->enableDelivered_) {
+                        c->enableDelivered_ = false;
+                        c->onDisable();
+                    }
+                }
+            }
+            for (SceneObject* o : order) {
+                for (auto& c : o->components_) {
+                    if (c->created_) c->onDestroy();
+                }
+            }
+            unlink(*root);
+        }
+    }
+    auto gone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(pendingStart_, gone);
+    std::erase_if(batch_, gone);
+    std::erase_if(roots_, [](SceneObject* o) { return o->destroyed_; });
+    for (Component* c : lone) {
+        SceneObject* o = c->object_;
+        if (o->destroyed_) continue;  // goes with its object below
+        auto& list = o->components_;
+        std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+}
+
+void Scene::unlink(SceneObject& root) {
+    if (SceneObject* parent = root.transform_.parent_) {
+        auto& siblings = parent->transform_.children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
+        root.transform_.parent_ = nullptr;
+    }
+}
+
+// ---- persistence, lookup, templates -----------------------------------------------------------
+
+void Scene::keepAcrossLoads(SceneObject& object) {
+    if (object.transform_.parent_) reparent(object, nullptr, true);
+    object.persistent_ = true;
+}
+
+void Scene::unloadLevelObjects() {
+    for (SceneObject* root : std::vector<SceneObject*>(roots_)) {
+        if (!root->persistent_ && !root->destroyed_) markDestroyed(*root);
+    }
+    flushDestroyed();
+}
+
+SceneObject* Scene::find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (SceneObject* root : roots_) {
+        if (root->destroyed_ || root->name_ != head) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Transform* t = root->transform_.find(path.substr(slash + 1))) return &t->object();
+    }
+    return nullptr;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        if (o->tag_ == tag) return o;
+        const auto& ch = o->transform_.children_;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_ || !o->activeInHierarchy_) continue;
+        if (o->tag_ == tag) out.push_back(o);
+        const auto& ch = o->transform_.children_;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+    }
+    return out;
+}
+
+SceneObject* Scene::instantiate(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation,
+                                Transform* parent) {
+    if (!factory_ || tpl.empty()) return nullptr;
+    return factory_->instantiate(tpl, position, rotation, parent);
+}
+
+SceneObject* Scene::clone(const SceneObject& original, Transform* parent) {
+    if (!factory_ || original.destroyed_) return nullptr;
+    return factory_->clone(original, parent);
+}
+
+}  // namespace engine
