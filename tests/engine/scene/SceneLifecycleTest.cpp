@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every lifecycle call it gets into the journal, tagged with its label.
+class Probe : public Component {
+public:
+    std::string label = "probe";
+    std::string peerName;     // looked up in onCreate
+    bool sawPeer = false;
+    int ticks = 0;
+    int steps = 0;
+
+protected:
+    void onCreate() override {
+        journal.push_back(label + ".create");
+        if (!peerName.empty()) sawPeer = scene().find(peerName) && scene().find(peerName)->getComponent<Probe>();
+    }
+    void onEnable() override { journal.push_back(label + ".enable"); }
+    void onStart() override { journal.push_back(label + ".start"); }
+    void onTick(float) override {
+        ++ticks;
+        journal.push_back(label + ".tick");
+    }
+    void onPhysicsStep() override { ++steps; }
+    void onDisable() override { journal.push_back(label + ".disable"); }
+    void onDestroy() override { journal.push_back(label + ".destroy"); }
+};
+
+Probe& addProbe(SceneObject& o, std::string label) {
+    Probe& p = o.addComponent<Probe>();
+    p.label = std::move(label);
+    return p;
+}
+
+class SceneLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    Scene scene;
+};
+
+TEST_F(SceneLifecycle, ObjectsMadeTogetherAreAllCreatedBeforeAnyIsEnabled) {
+    scene.beginBatch();
+    SceneObject& a = scene.createObject("A");
+    SceneObject& b = scene.createObject("B");
+    Probe& pa = a.addComponent<Probe>();
+    pa.label = "a";
+    pa.peerName = "B";
+    Probe& pb = b.addComponent<Probe>();
+    pb.label = "b";
+    pb.peerName = "A";
+    EXPECT_TRUE(journal.empty()) << "nothing runs before the batch closes";
+    scene.endBatch();
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "b.create", "a.enable", "b.enable"}));
+    EXPECT_TRUE(pa.sawPeer);
+    EXPECT_TRUE(pb.sawPeer);
+
+    scene.frame(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.create", "b.create", "a.enable", "b.enable", "a.start",
+                                                 "b.start", "a.tick", "b.tick"}));
+}
+
+TEST_F(SceneLifecycle, DisableAndDeactivateStopTicksAndPairEnableWithDisable) {
+    SceneObject& parent = scene.createObject("Parent");
+    SceneObject& child = scene.createObject("Child", &parent);
+    Probe& p = addProbe(parent, "p");
+    Probe& c = addProbe(child, "c");
+    scene.frame(0.1f);
+    journal.clear();
+
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.disable", "c.disable"}));
+    scene.frame(0.1f);
+    EXPECT_EQ(p.ticks, 1);
+    EXPECT_EQ(c.ticks, 1);
+
+    journal.clear();
+    child.setActive(false);  // under an inactive parent: nothing changes in the hierarchy
+    parent.setActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.enable"}));
+    child.setActive(true);
+    c.setEnabled(false);
+    c.setEnabled(false);  // a second switch-off is no change
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.enable", "c.enable", "c.disable"}));
+    scene.frame(0.1f);
+    EXPECT_EQ(p.ticks, 2);
+    EXPECT_EQ(c.ticks, 1);
+}
+
+TEST_F(SceneLifecycle, StartWaitsUntilTheComponentFirstRuns) {
+    SceneObject& o = scene.createObject("O");
+    o.setActive(false);
+    Probe& p = addProbe(o, "p");  // created at once, under its default label
+    scene.frame(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe.create"}));
+    o.setActive(true);
+    scene.frame(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"probe.create", "p.enable", "p.start", "p.tick"}));
+    EXPECT_EQ(p.ticks, 1);
+}
+
+TEST_F(SceneLifecycle, PhysicsStepsFollowTheFixedStep) {
+    Probe& p = addProbe(scene.createObject("O"), "p");
+    for (int i = 0; i < 60; ++i) scene.frame(1.0f / 60.0f);
+    EXPECT_EQ(p.steps, 50) << "one second at 50 steps per second";
+    EXPECT_EQ(p.ticks, 60);
+}
+
+TEST_F(SceneLifecycle, DestroyEmptiesHandlesAtOnceAndCallsBackAtTheEndOfTheFrame) {
+    SceneObject& o = scene.createObject("O");
+    SceneObject& child = scene.createObject("Child", &o);
+    Probe& p = addProbe(o, "p");
+    addProbe(child, "c");
+    ObjectRef ref = o.ref();
+    ObjectRef childRef = child.ref();
+    Ref<Probe> probeRef = &p;
+    scene.frame(0.1f);
+    journal.clear();
+
+    scene.destroy(o);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_TRUE(journal.empty()) << "destroy callbacks wait for the end of the frame";
+    EXPECT_EQ(scene.find("O"), nullptr);
+
+    scene.endOfFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"p.disable", "c.disable", "p.destroy", "c.destroy"}));
+    EXPECT_EQ(scene.objectCount(), 0u);
+
+    // A new object may reuse the slot; the old handle still reads empty.
+    SceneObject& again = scene.createObject("Again");
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(again.ref().get(), &again);
+}
+
+TEST_F(SceneLifecycle, DelayedDestroyHappensAtTheEndOfTheFirstFrameAfterTheDelay) {
+    SceneObject& o = scene.createObject("O");
+    addProbe(o, "p");
+    ObjectRef ref = o.ref();
+    scene.destroy(o, 0.25f);
+    int frames = 0;
+    while (ref && frames < 10) {
+        scene.frame(0.1f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(journal.back(), "p.destroy");
+}
+
+TEST_F(SceneLifecycle, DestroyingOneComponentKeepsItsObject) {
+    SceneObject& o = scene.createObject("O");
+    Probe& a = addProbe(o, "a");
+    addProbe(o, "b");
+    scene.frame(0.1f);
+    journal.clear();
+    scene.destroy(a);
+    scene.frame(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.tick", "a.disable", "a.destroy"}));
+    ASSERT_EQ(o.components().size(), 1u);
+    EXPECT_EQ(o.getComponent<Probe>()->label, "b");
+}
+
+TEST_F(SceneLifecycle, KeptObjectsSurviveALevelUnload) {
+    SceneObject& ui = scene.createObject("Interface");
+    SceneObject& level = scene.createObject("Level");
+    SceneObject& keptChild = scene.createObject("Boot", &level);
+    scene.keepAcrossLoads(ui);
+    scene.keepAcrossLoads(keptChild);  // a child is taken to the root first
+    ObjectRef uiRef = ui.ref(), levelRef = level.ref(), bootRef = keptChild.ref();
+    scene.unloadLevelObjects();
+    EXPECT_TRUE(uiRef);
+    EXPECT_TRUE(bootRef);
+    EXPECT_FALSE(levelRef);
+    EXPECT_EQ(bootRef->transform().parent(), nullptr);
+    EXPECT_EQ(scene.roots().size(), 2u);
+}
+
+TEST_F(SceneLifecycle, FindsByTagAndTypeSeeOnlyActiveObjectsInTreeOrder) {
+    SceneObject& a = scene.createObject("A");
+    SceneObject& b = scene.createObject("B", &a);
+    SceneObject& c = scene.createObject("C");
+    a.setTag("spawnPos");
+    b.setTag("spawnPos");
+    c.setTag("spawnPos");
+    addProbe(b, "b");
+    addProbe(c, "c");
+    EXPECT_EQ(scene.findAllWithTag("spawnPos"), (std::vector<SceneObject*>{&a, &b, &c}));
+    EXPECT_EQ(scene.findWithTag("spawnpos"), nullptr) << "tags are case-sensitive";
+    a.setActive(false);
+    EXPECT_EQ(scene.findAllWithTag("spawnPos"), (std::vector<SceneObject*>{&c}));
+    EXPECT_EQ(scene.findComponent<Probe>()->label, "c");
+    EXPECT_EQ(scene.findComponents<Probe>(true).size(), 2u);
+    EXPECT_EQ(scene.find("A/B"), &b);
+    EXPECT_EQ(scene.find("A/Missing"), nullptr);
+}
+
+TEST_F(SceneLifecycle, ObjectsBuiltAndDestroyedDuringCallbacksAreSafe) {
+    // A component that, when ticked, destroys its neighbour and builds a new object that ticks from the next frame.
+    struct Spawner : Component {
+        ObjectRef victim;
+        int built = 0;
+        void onTick(float) override {
+            if (SceneObject* v = victim.get()) scene().destroy(*v);
+            if (built++ < 1) {
+                Probe& p = scene().createObject("Fresh").addComponent<Probe>();
+                p.label = "fresh";
+            }
+        }
+    };
+    SceneObject& victim = scene.createObject("Victim");
+    addProbe(victim, "victim");
+    Spawner& s = scene.createObject("Spawner").addComponent<Spawner>();
+    s.victim = victim.ref();
+    scene.frame(0.1f);
+    scene.frame(0.1f);
+    EXPECT_NE(scene.find("Fresh"), nullptr);
+    EXPECT_EQ(scene.find("Victim"), nullptr);
+    EXPECT_EQ(scene.findComponent<Probe>()->ticks, 1);
+}
+
+}  // namespace
