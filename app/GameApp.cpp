@@ -1,0 +1,138 @@
+#include "app/GameApp.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <numeric>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetError.h"
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/store/StoreError.h"
+#include "game/core/GameComponents.h"
+#include "game/core/SavedProgress.h"
+
+#ifndef LARIAT_DEFAULT_ASSETS_DIR
+#define LARIAT_DEFAULT_ASSETS_DIR "assets"
+#endif
+
+namespace app {
+
+namespace {
+
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+constexpr double kDefaultHeadlessSeconds = 30.0;
+
+// Keeps the game's view of the store valid exactly as long as the store is open.
+struct StoreAttachment {
+    explicit StoreAttachment(engine::SettingsStore& store) { game::SavedProgress::attach(&store); }
+    ~StoreAttachment() { game::SavedProgress::attach(nullptr); }
+};
+
+struct FrameTimes {
+    std::vector<double> ms;
+    nlohmann::json summary() const {
+        if (ms.empty()) return nlohmann::json::object();
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        const double mean = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+        const std::size_t p99 = std::min(sorted.size() - 1, static_cast<std::size_t>(std::ceil(sorted.size() * 0.99)) - 1);
+        return {{"meanMs", mean}, {"p99Ms", sorted[p99]}, {"maxMs", sorted.back()}};
+    }
+};
+
+}  // namespace
+
+std::string GameApp::assetsDir() const {
+    return options_.assetsDir.empty() ? std::string(LARIAT_DEFAULT_ASSETS_DIR) : options_.assetsDir;
+}
+
+int GameApp::run() {
+    if (options_.help) {
+        std::cout << usage();
+        return 0;
+    }
+    if (!options_.headless) {
+        std::cout << "lariat: the game window is not built yet; running the game headless for "
+                  << kDefaultHeadlessSeconds << " seconds instead.\n";
+        return runHeadless(kDefaultHeadlessSeconds);
+    }
+    return runHeadless(options_.seconds > 0.0 ? options_.seconds : kDefaultHeadlessSeconds);
+}
+
+int GameApp::runHeadless(double seconds) {
+    const std::filesystem::path assets = assetsDir();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
+        std::cerr << "lariat: assets folder " << assets.string() << " does not exist or is not a folder\n";
+        return 1;
+    }
+
+    std::unique_ptr<engine::SettingsStore> store;
+    try {
+        const std::filesystem::path storePath =
+            options_.storePath.empty() ? engine::SettingsStore::defaultPath() : std::filesystem::path(options_.storePath);
+        store = engine::SettingsStore::openFile(storePath);
+    } catch (const engine::StoreError& e) {
+        std::cerr << "lariat: " << e.what() << "\n";
+        return 1;
+    }
+    StoreAttachment attached(*store);
+
+    try {
+        engine::Scene scene(options_.seed);
+        engine::ComponentRegistry registry;
+        game::registerGameComponents(registry);
+        engine::AssetLibrary library(assets, registry, scene);
+        engine::SceneManager scenes(library, scene, library.readBuildList());
+        if (scenes.sceneCount() == 0) {
+            std::cerr << "lariat: " << (assets / "scenes/build.json").string() << ": the build list names no scene\n";
+            return 1;
+        }
+        scenes.loadSceneNow(0);
+
+        const auto frames = static_cast<long long>(std::llround(seconds / kHeadlessFrameTime));
+        FrameTimes times;
+        times.ms.reserve(static_cast<std::size_t>(frames));
+        for (long long i = 0; i < frames; ++i) {
+            const auto begin = std::chrono::steady_clock::now();
+            scene.frame(static_cast<float>(kHeadlessFrameTime));
+            const auto end = std::chrono::steady_clock::now();
+            times.ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        }
+
+        std::cout << "lariat: ran " << frames << " frames (" << scene.clock().time() << " s of game time) of scene "
+                  << scenes.activeSceneIndex() << ", " << scene.objectCount() << " objects\n";
+        if (!options_.reportPath.empty()) {
+            nlohmann::json report = {
+                {"seed", options_.seed},
+                {"seconds", scene.clock().time()},
+                {"frames", frames},
+                {"sceneIndex", scenes.activeSceneIndex()},
+                {"objects", scene.objectCount()},
+                {"frameTime", times.summary()},
+            };
+            std::ofstream out(options_.reportPath, std::ios::trunc);
+            out << report.dump(2) << "\n";
+            if (!out) {
+                std::cerr << "lariat: could not write the report to " << options_.reportPath << "\n";
+                return 1;
+            }
+        }
+    } catch (const engine::AssetError& e) {
+        std::cerr << "lariat: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,128 @@
+// The executable end to end: arguments, a headless run, and the store and scene errors a player may meet.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/store/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LariatCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("lariat-cmd-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result run(const std::string& args) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        // XDG_DATA_HOME points into the test folder so no run can touch a real player's progress.
+        const std::string cmd = "XDG_DATA_HOME='" + (dir / "data").string() + "' '" + std::string(LARIAT_BIN) + "' " +
+                                args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int status = std::system(cmd.c_str());
+        Result r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(LariatCommand, HelpAndBadArguments) {
+    Result help = run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: lariat"), std::string::npos);
+
+    for (const char* bad : {"--bogus", "--headless --seconds", "--headless --seconds abc", "--headless --seed x"}) {
+        Result r = run(bad);
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.err.find("usage: lariat"), std::string::npos) << bad;
+    }
+}
+
+TEST_F(LariatCommand, HeadlessRunLoadsTheFirstSceneAndReports) {
+    const fs::path store = dir / "progress.db";
+    const fs::path report = dir / "report.json";
+    Result r = run("--headless --seconds 2 --seed 5 --store '" + store.string() + "' --report '" + report.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(store));
+    const nlohmann::json j = nlohmann::json::parse(readFile(report));
+    EXPECT_EQ(j.at("frames"), 120);
+    EXPECT_EQ(j.at("seed"), 5);
+    EXPECT_EQ(j.at("sceneIndex"), 0);
+    EXPECT_GT(j.at("objects").get<int>(), 50) << "the ranch's fields and spawn points are there";
+    EXPECT_NEAR(j.at("seconds").get<double>(), 2.0, 1e-6);
+
+    // Without --store the default lies in the user's data folder.
+    r = run("--headless --seconds 0.1");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "data" / "lariat" / "settings.db"));
+}
+
+TEST_F(LariatCommand, ABadStoreIsRefusedAndLeftExactlyAsItWas) {
+    const fs::path corrupt = dir / "corrupt.db";
+    {
+        std::ofstream out(corrupt, std::ios::binary);
+        out << "this is not a database, but it is somebody's file\n";
+    }
+    const std::string before = readFile(corrupt);
+    Result r = run("--headless --seconds 1 --store '" + corrupt.string() + "'");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find(corrupt.string()), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(corrupt), before);
+
+    // A store another running copy holds is refused while that copy goes on.
+    const fs::path held = dir / "held.db";
+    auto first = engine::SettingsStore::openFile(held);
+    first->setInt("Level", 3);
+    r = run("--headless --seconds 1 --store '" + held.string() + "'");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.err.find("in use"), std::string::npos) << r.err;
+    first->setInt("Level", 4);
+    EXPECT_EQ(first->getInt("Level"), 4);
+}
+
+TEST_F(LariatCommand, ABrokenSceneNamesTheFile) {
+    const fs::path assets = dir / "assets";
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "build.json") << R"({"scenes": ["scenes/broken.json"]})";
+    std::ofstream(assets / "scenes" / "broken.json") << R"({"objects": [{"name": "Yard", "components": [{"type": "NoSuchThing"}]}]})";
+    Result r = run("--headless --seconds 1 --store '" + (dir / "s.db").string() + "' --assets '" + assets.string() + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("broken.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("NoSuchThing"), std::string::npos) << r.err;
+
+    r = run("--headless --seconds 1 --store '" + (dir / "s.db").string() + "' --assets '" + (dir / "nowhere").string() + "'");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
+}
+
+}  // namespace
