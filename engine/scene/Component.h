@@ -13,6 +13,7 @@ namespace engine {
 class Scene;
 class SceneObject;
 class Transform;
+class Volume;
 
 // Behaviour attached to a scene object. Lifecycle: onCreate (once, right after its fields are set) →
 // onEnable → onStart (once, before the first tick) → onTick every frame and onPhysicsStep every
@@ -70,10 +71,16 @@ protected:
     virtual void onPhysicsStep() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // Overlaps of this object's volumes with others in which one side is a trigger; `other` is the
+    // other side's volume (its object and tag tell who it is).
+    virtual void onTriggerEnter(Volume& other) { (void)other; }
+    virtual void onTriggerStay(Volume& other) { (void)other; }
+    virtual void onTriggerExit(Volume& other) { (void)other; }
 
 private:
     friend class Scene;
     friend class SceneObject;
+    friend class PhysicsWorld;
     RoutineScheduler& scheduler() const;
     RoutineHandle scheduleCall(CallKey key, std::function<void()> fn, float delay, float period);
 

@@ -16,6 +16,7 @@ Scene::~Scene() {
         if (!root->destroyed()) markDestroyed(*root);
     }
     flushDestroyed();
+    while (!systems_.empty()) systems_.pop_back();
 }
 
 // ---- creation ---------------------------------------------------------------------------------

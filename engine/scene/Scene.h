@@ -4,11 +4,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/ObjectFactory.h"
 #include "engine/scene/Random.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/time/FrameLoop.h"
 #include "engine/time/RoutineScheduler.h"
@@ -64,6 +67,13 @@ public:
     // A copy of a live object with its current fields; null if no factory is set.
     SceneObject* clone(const SceneObject& original, Transform* parent = nullptr);
 
+    // The scene's system of type T, made on first use as T(scene); T derives from SceneSystem.
+    template <class T>
+    T& system();
+    // The system of type T if it has been made, else null.
+    template <class T>
+    T* findSystem() const;
+
     // Frame stages; the frame loop calls them, tests may too.
     void physicsStep();   // onPhysicsStep of every running component
     void tick(float dt);  // pending onStart calls, then onTick of every running component
@@ -89,6 +99,9 @@ private:
 
     Clock clock_;
     RoutineScheduler scheduler_;
+    // Systems go after the objects (the destructor empties the scene first), in reverse order of making.
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::unordered_map<std::type_index, SceneSystem*> systemsByType_;
     FrameLoop loop_;
     Random random_;
     ObjectFactory* factory_ = nullptr;
@@ -118,6 +131,23 @@ void Scene::collectComponents(std::vector<T*>& out, bool includeInactive, bool f
             out.insert(out.end(), all.begin(), all.end());
         }
     }
+}
+
+template <class T>
+T& Scene::system() {
+    auto it = systemsByType_.find(typeid(T));
+    if (it != systemsByType_.end()) return static_cast<T&>(*it->second);
+    auto made = std::make_unique<T>(*this);
+    T& ref = *made;
+    systems_.push_back(std::move(made));
+    systemsByType_[typeid(T)] = &ref;
+    return ref;
+}
+
+template <class T>
+T* Scene::findSystem() const {
+    auto it = systemsByType_.find(typeid(T));
+    return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
 }
 
 template <class T>
