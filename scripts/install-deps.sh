@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   libbullet-dev librecast-dev
+  libsdl2-dev libgles-dev libegl-dev fonts-dejavu-core
 )
 
 missing=()
