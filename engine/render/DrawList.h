@@ -27,7 +27,7 @@ struct DrawBatch {
     TextureId texture = 0;
     int layer = 0;                 // drawing order within a space, lowest first; stable within a layer
     bool depthTest = false;        // world batches: hidden behind the level's models when true
-    bool alphaTexture = false;     // the texture's red channel is coverage (font glyphs), colour from vertices
+    bool distanceField = false;    // the texture is a signed distance field in red (edge at 0.5): crisp text at any scale
     // Screen-space clip rectangle (x0, y0, x1, y1) in pixels; everything by default.
     glm::vec4 clip{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
                    std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};

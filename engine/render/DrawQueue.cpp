@@ -12,12 +12,12 @@ DrawQueue::DrawQueue(Scene& scene) : scene_(scene) {
 
 DrawQueue::~DrawQueue() { scene_.loop().removeHook("drawqueue.clear"); }
 
-DrawBatch& DrawQueue::batch(DrawSpace space, TextureId texture, int layer, bool depthTest, bool alphaTexture,
+DrawBatch& DrawQueue::batch(DrawSpace space, TextureId texture, int layer, bool depthTest, bool distanceField,
                             const glm::vec4& clip) {
     if (!batches_.empty()) {
         DrawBatch& last = batches_.back();
         if (last.space == space && last.texture == texture && last.layer == layer && last.depthTest == depthTest &&
-            last.alphaTexture == alphaTexture && last.clip == clip) {
+            last.distanceField == distanceField && last.clip == clip) {
             return last;
         }
     }
@@ -26,7 +26,7 @@ DrawBatch& DrawQueue::batch(DrawSpace space, TextureId texture, int layer, bool 
     b.texture = texture;
     b.layer = layer;
     b.depthTest = depthTest;
-    b.alphaTexture = alphaTexture;
+    b.distanceField = distanceField;
     b.clip = clip;
     batches_.push_back(std::move(b));
     return batches_.back();

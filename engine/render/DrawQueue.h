@@ -17,7 +17,7 @@ public:
     ~DrawQueue() override;
 
     // A batch to append to: the last batch if it has the same settings, else a new one.
-    DrawBatch& batch(DrawSpace space, TextureId texture, int layer, bool depthTest = false, bool alphaTexture = false,
+    DrawBatch& batch(DrawSpace space, TextureId texture, int layer, bool depthTest = false, bool distanceField = false,
                      const glm::vec4& clip = DrawBatch{}.clip);
     // Appends a quad of four corners (counter-clockwise from bottom left) to a batch, as two triangles.
     static void addQuad(DrawBatch& b, const DrawVertex& bl, const DrawVertex& br, const DrawVertex& tr,
