@@ -3,10 +3,12 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -30,6 +32,10 @@ constexpr int kTypeString = 3;
 // "Lari": marks the file as ours in the SQLite header, so another program's database that happens
 // to have a table of the same shape is still told apart.
 constexpr std::int64_t kApplicationId = 0x4C617269;
+
+// Without rowid: the key is the only way in, so one b-tree per write instead of two.
+constexpr const char* kCreateTable =
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
 using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
@@ -130,6 +136,16 @@ bool checkIsOurs(sqlite3* db, const fs::path& file) {
     return true;
 }
 
+// quick_check reports several lines, the first naming the schema; a player's message wants one line.
+std::string oneLine(std::string text) {
+    constexpr std::string_view kSchemaLine = "*** in database main ***\n";
+    if (text.starts_with(kSchemaLine)) {
+        text.erase(0, kSchemaLine.size());
+    }
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 fs::path sidecar(const fs::path& file, const char* suffix) {
     fs::path name = file;
     name += suffix;
@@ -139,6 +155,29 @@ fs::path sidecar(const fs::path& file, const char* suffix) {
 bool existsQuietly(const fs::path& file) {
     std::error_code ec;
     return fs::exists(file, ec);
+}
+
+// Whether a rollback journal lies beside the file that SQLite would play back into it. One that
+// restores an empty file is let through: it can only come from a first write cut short (ours too,
+// since switching a new file to WAL mode goes through a journal), and playing it back gives the empty
+// file we would initialise anyway.
+bool journalWouldChangeFile(const fs::path& journal) {
+    std::FILE* in = std::fopen(journal.c_str(), "rb");
+    if (!in) {
+        return false;
+    }
+    unsigned char header[16] = {};
+    const std::size_t got = std::fread(header, 1, sizeof header, in);
+    std::fclose(in);
+    if (got == 0 || header[0] == 0) {
+        return false;  // SQLite never plays back an empty or zeroed journal
+    }
+    constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    const bool wellFormed = got == sizeof header && std::equal(std::begin(kMagic), std::end(kMagic), header);
+    // Bytes 12..15: the size of the file, in pages, that playing the journal back restores.
+    const bool restoresEmptyFile =
+        wellFormed && header[12] == 0 && header[13] == 0 && header[14] == 0 && header[15] == 0;
+    return !restoresEmptyFile;
 }
 
 // Text bound for the length of one statement step: never null, since SQLite binds a null pointer as
@@ -170,10 +209,10 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file) {
         throw StoreError(StoreError::Kind::CannotOpen, file, "cannot be opened: it is a folder");
     }
 
-    // We only ever write through a write-ahead log, so a rollback journal beside the file is someone
-    // else's unfinished write. SQLite would roll it back into the file on first read; leave both be.
+    // SQLite rolls a leftover rollback journal back into the file on first read, which would change
+    // another program's file before we have even looked at it; leave both be.
     const fs::path journal = sidecar(target, "-journal");
-    if (existsQuietly(journal) && fs::file_size(journal, ec) > 0) {
+    if (journalWouldChangeFile(journal)) {
         throw StoreError(StoreError::Kind::NotADatabase, file,
                          "not a settings database (another program's unfinished write is next to it in " +
                              journal.filename().string() + ")");
@@ -189,13 +228,13 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file) {
         throw StoreError(StoreError::Kind::CannotOpen, file, "cannot be opened: " + errorText(raw));
     }
     if (sqlite3_db_readonly(raw, "main") == 1) {
-        throw StoreError(StoreError::Kind::CannotOpen, file, "cannot be opened for writing: the file is read-only");
+        throw StoreError(StoreError::Kind::CannotOpen, file,
+                         "cannot be opened for writing: the file is read-only");
     }
 
     // Until the file has passed every check nothing may change it, and that includes the close:
     // closing normally folds a log left by another program into the file.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    bool locked = false;
     try {
         // Exclusive locking keeps the lock from the first transaction until close, so a second copy of
         // the game fails at once instead of waiting (the busy timeout stays 0). It also keeps the log
@@ -203,13 +242,12 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file) {
         run(raw, file, "PRAGMA locking_mode=EXCLUSIVE");
         // Takes the lock and reads the header; an empty write transaction writes nothing.
         run(raw, file, "BEGIN EXCLUSIVE; COMMIT;");
-        locked = true;
 
         const auto check = rows(raw, file, "PRAGMA quick_check(3)");
         if (check.size() != 1 || check[0][0] != "ok") {
             std::vector<std::string> problems;
             for (const auto& row : check) {
-                problems.push_back(row[0]);
+                problems.push_back(oneLine(row[0]));
             }
             throw StoreError(StoreError::Kind::Corrupt, file, "database is corrupt: " + joined(problems));
         }
@@ -218,28 +256,29 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file) {
         // The file is ours (or new): from here on we may write.
         const auto mode = rows(raw, file, "PRAGMA journal_mode=WAL");
         if (mode.empty() || mode[0][0] != "wal") {
-            throw StoreError(StoreError::Kind::CannotOpen, file, "cannot be opened: write-ahead logging unavailable");
+            throw StoreError(StoreError::Kind::CannotOpen, file,
+                             "cannot be opened: write-ahead logging unavailable");
         }
         // NORMAL in WAL mode: a commit is written to the log before the setter returns, so a killed game
         // loses nothing; only a power cut can drop the last few commits, and never half of one.
         run(raw, file, "PRAGMA synchronous=NORMAL");
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         if (!hasTable) {
-            run(raw, file,
-                "BEGIN IMMEDIATE;"
-                "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-                "PRAGMA application_id=1281450601;"
-                "COMMIT;");
+            const std::string create = std::string("BEGIN IMMEDIATE;") + kCreateTable +
+                                       ";PRAGMA application_id=" + std::to_string(kApplicationId) + ";COMMIT;";
+            run(raw, file, create.c_str());
         }
     } catch (const StoreError&) {
-        // Reading a WAL-mode database makes an empty log beside it. Ours, while we hold the lock, so it
-        // can go before the close; a log that was already there is left exactly as it was.
-        if (locked && !walWasThere && fs::file_size(wal, ec) == 0 && !ec) {
+        // Reading a WAL-mode database makes an empty log beside it. While we hold the exclusive lock
+        // nobody else can have made it, so it goes before the close; a log that was already there is
+        // left exactly as it was.
+        int lock = SQLITE_LOCK_NONE;
+        sqlite3_file_control(raw, "main", SQLITE_FCNTL_LOCKSTATE, &lock);
+        if (lock == SQLITE_LOCK_EXCLUSIVE && !walWasThere && fs::file_size(wal, ec) == 0 && !ec) {
             fs::remove(wal, ec);
         }
         throw;
     }
-    static_assert(kApplicationId == 1281450601, "the CREATE above spells the id out");
 
     std::unique_ptr<SettingsStore> store(new SettingsStore(file, db.release()));
     store->prepareAndLoad();
@@ -254,8 +293,7 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
         throw StoreError(StoreError::Kind::CannotOpen, "(in memory)", "cannot be opened: " + errorText(raw));
     }
     // The same table as on disk, so tests go through the very statements the game uses.
-    run(raw, "(in memory)",
-        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID");
+    run(raw, "(in memory)", kCreateTable);
     std::unique_ptr<SettingsStore> store(new SettingsStore({}, db.release()));
     store->prepareAndLoad();
     return store;
@@ -408,11 +446,6 @@ void SettingsStore::reportFailure(std::string_view action, std::string_view key)
                        ": could not " + std::string(action) + " setting \"" + std::string(key) +
                        "\", the change lasts only until the game quits: " + sqlite3_errmsg(db_) + "\n";
     std::fputs(line.c_str(), stderr);
-    // A failed commit is normally rolled back by SQLite; make sure no half-open transaction lingers and
-    // swallows the next writes.
-    if (sqlite3_get_autocommit(db_) == 0) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
 }
 
 }  // namespace engine
