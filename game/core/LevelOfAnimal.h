@@ -24,8 +24,7 @@ enum class LevelOfAnimal : std::int32_t {
 
 namespace engine {
 
-// Scene files name levels ("level3"). Names are indexed by value, so value 0, which is no level,
-// has an empty name that no scene file can match.
+// Scene files name levels ("level3"). Names are indexed by value; 0 is no level, so its slot is empty.
 template <>
 struct EnumNames<game::LevelOfAnimal> {
     static constexpr std::string_view names[] = {"",       "level1", "level2", "level3", "level4",

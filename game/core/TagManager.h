@@ -22,7 +22,7 @@ public:
     static constexpr std::string_view IS_QUEUE_UPDATED_BOOL_ANIM = "isQueueUpdated";  // bool: customer moves up
     // bool: auction running; the graphs spell it without the "t", so this does too
     static constexpr std::string_view IS_AUCTION_STARTED_BOOL_ANIM = "isAucionStart";
-    static constexpr std::string_view PLAYER_TAG = "Player";                       // tag of the cowboy, on foot or riding
+    static constexpr std::string_view PLAYER_TAG = "Player";                       // tag of the cowboy, either form
     static constexpr std::string_view ANIMAL_TAG = "animal";                       // tag of a catchable animal
 };
 
