@@ -1,0 +1,47 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+// A scene, template or build-list file that cannot be used. what() is one complete message:
+//   "scenes/ranch.json: object 'Yard/Pen1', component AnimalSpawner, field 'interval': expected a number, got \"abc\""
+// Parts that do not apply are left out; JSON syntax errors put line:column after the file.
+class AssetError : public std::runtime_error {
+public:
+    // Where in the assets the problem is; empty parts do not apply.
+    struct Where {
+        Where(std::string file = {}, std::string objectPath = {}, std::string component = {}, std::string field = {})
+            : file(std::move(file)),
+              objectPath(std::move(objectPath)),
+              component(std::move(component)),
+              field(std::move(field)) {}
+
+        std::string file;        // asset path of the file, e.g. "scenes/ranch.json"
+        std::string objectPath;  // "Yard/Pen1", from the top of that file
+        std::string component;   // component type name
+        std::string field;       // field or key, "spawns[2].weight" for nested ones
+        int line = 0;            // 1-based line of a JSON syntax error
+        int column = 0;          // 1-based column of a JSON syntax error
+    };
+
+    // An error at `where`; `detail` says what is wrong, with the offending value.
+    AssetError(Where where, std::string detail);
+
+    const std::string& file() const { return where_.file; }              // asset path, or ""
+    const std::string& objectPath() const { return where_.objectPath; }  // object path, or ""
+    const std::string& component() const { return where_.component; }    // component type, or ""
+    const std::string& field() const { return where_.field; }            // field name, or ""
+    int line() const { return where_.line; }                             // 0 unless a syntax error
+    int column() const { return where_.column; }                         // 0 unless a syntax error
+    const std::string& detail() const { return detail_; }                // the message without the place
+    const Where& where() const { return where_; }                        // every part of the place
+
+private:
+    Where where_;
+    std::string detail_;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/ObjectDesc.h"
+
+namespace engine {
+
+// A parsed scene or template file. Templates are parsed once and kept for the library's lifetime,
+// so every copy is built from the same description without touching the disk again.
+struct AssetFile {
+    std::string path;               // asset path, which names the file in messages
+    bool isTemplate = false;        // references are relative to the root in a template
+    std::vector<ObjectDesc> roots;  // the scene's top-level objects, or the template's one root
+
+    // The template's root.
+    const ObjectDesc& root() const { return roots.front(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+// Small readers shared by the file parser and the field reader, so both word their errors alike.
+namespace engine::jsonvalues {
+
+// `value` as it appears in the file, shortened when long, for "got ..." in messages.
+std::string shortText(const nlohmann::json& value);
+// Reads an array of exactly `n` numbers into `out`; otherwise sets `error` and returns false.
+bool readFloats(const nlohmann::json& value, float* out, std::size_t n, std::string& error);
+// "#rrggbb" or "#rrggbbaa" as a colour with components in 0..1, or nothing if it is not one.
+std::optional<glm::vec4> parseColour(const std::string& text);
+// [ex, ey, ez] Euler degrees or [x, y, z, w] quaternion; otherwise sets `error`.
+bool readRotation(const nlohmann::json& value, glm::quat& out, std::string& error);
+
+}  // namespace engine::jsonvalues
