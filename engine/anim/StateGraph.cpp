@@ -1,0 +1,345 @@
+#include "engine/anim/StateGraph.h"
+
+#include <algorithm>
+#include <climits>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/anim/StateCallbackRegistry.h"
+#include "engine/assets/AssetError.h"
+#include "engine/assets/AssetFileParser.h"
+#include "engine/assets/JsonValues.h"
+
+namespace engine {
+
+using jsonvalues::shortText;
+using nlohmann::json;
+
+namespace {
+
+using Keys = std::span<const std::string_view>;
+constexpr std::string_view kGraphKeys[] = {"parameters", "states", "entry", "transitions"};
+constexpr std::string_view kParameterKeys[] = {"name", "type", "default"};
+constexpr std::string_view kStateKeys[] = {"name", "pose", "length", "loop", "callbacks"};
+constexpr std::string_view kTransitionKeys[] = {"from", "to", "conditions", "exitTime", "canTransitionToSelf"};
+constexpr std::string_view kConditionKeys[] = {"param", "op", "value"};
+constexpr std::string_view kAny = "any";
+
+struct OpName {
+    std::string_view name;
+    StateGraph::Op op;
+};
+constexpr OpName kOps[] = {{"true", StateGraph::Op::True}, {"false", StateGraph::Op::False},
+                           {"set", StateGraph::Op::Set},   {"eq", StateGraph::Op::Eq},
+                           {"ne", StateGraph::Op::Ne},     {"gt", StateGraph::Op::Gt},
+                           {"lt", StateGraph::Op::Lt}};
+
+[[noreturn]] void fail(const std::string& file, const std::string& field, const std::string& detail) {
+    throw AssetError({file, "", "", field}, detail);
+}
+
+std::string join(Keys keys) {
+    std::string out;
+    for (std::string_view k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
+    return out;
+}
+
+std::string at(const std::string& prefix, std::string_view key) {
+    return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
+}
+
+std::string item(const std::string& prefix, std::size_t i) { return prefix + "[" + std::to_string(i) + "]"; }
+
+// A misspelt key would otherwise be ignored without a word, and the graph would quietly misbehave.
+void checkObject(const json& node, Keys allowed, const std::string& file, const std::string& field) {
+    if (!node.is_object()) fail(file, field, "expected an object { ... }, got " + shortText(node));
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+        fail(file, at(field, it.key()), "unknown key '" + it.key() + "' (expected one of: " + join(allowed) + ")");
+    }
+}
+
+const json* member(const json& node, std::string_view key) {
+    auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
+}
+
+const json& arrayAt(const json& node, std::string_view key, const std::string& file, const std::string& field) {
+    const json& v = node.at(key);
+    if (!v.is_array()) fail(file, field, "expected an array, got " + shortText(v));
+    return v;
+}
+
+std::string nameAt(const json& node, std::string_view key, const std::string& file, const std::string& field,
+                   std::string_view what) {
+    const json* v = member(node, key);
+    if (!v) fail(file, field, "missing \"" + std::string(key) + "\" (the " + std::string(what) + ")");
+    if (!v->is_string() || v->get_ref<const std::string&>().empty()) {
+        fail(file, at(field, key), "expected the " + std::string(what) + " as text, got " + shortText(*v));
+    }
+    return v->get<std::string>();
+}
+
+bool boolAt(const json& node, std::string_view key, bool fallback, const std::string& file, const std::string& field) {
+    const json* v = member(node, key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) fail(file, at(field, key), "expected true or false, got " + shortText(*v));
+    return v->get<bool>();
+}
+
+StateGraph::ParameterType typeFromName(const json& v, const std::string& file, const std::string& field) {
+    if (v.is_string()) {
+        const std::string& t = v.get_ref<const std::string&>();
+        if (t == "bool") return StateGraph::ParameterType::Bool;
+        if (t == "trigger") return StateGraph::ParameterType::Trigger;
+        if (t == "int") return StateGraph::ParameterType::Int;
+        if (t == "float") return StateGraph::ParameterType::Float;
+    }
+    fail(file, field, "unknown parameter type " + shortText(v) + " (expected one of: bool, trigger, int, float)");
+}
+
+// A value of the parameter's own type: a bool default is true or false, an int one a whole number.
+StateGraph::Value valueOf(const json& v, const StateGraph::Parameter& p, const std::string& file,
+                          const std::string& field) {
+    StateGraph::Value out;
+    const std::string what = std::string(StateGraph::typeName(p.type)) + " parameter '" + p.name + "'";
+    switch (p.type) {
+        case StateGraph::ParameterType::Bool:
+        case StateGraph::ParameterType::Trigger:
+            if (!v.is_boolean()) fail(file, field, "expected true or false for " + what + ", got " + shortText(v));
+            out.flag = v.get<bool>();
+            break;
+        case StateGraph::ParameterType::Int:
+            if (!v.is_number_integer()) {
+                fail(file, field, "expected a whole number for " + what + ", got " + shortText(v));
+            }
+            if (v.is_number_unsigned() ? v.get<std::uint64_t>() > INT_MAX
+                                       : (v.get<std::int64_t>() > INT_MAX || v.get<std::int64_t>() < INT_MIN)) {
+                fail(file, field, "number out of range for " + what + ": " + shortText(v));
+            }
+            out.integer = v.get<int>();
+            break;
+        case StateGraph::ParameterType::Float:
+            if (!v.is_number()) fail(file, field, "expected a number for " + what + ", got " + shortText(v));
+            out.real = v.get<float>();
+            break;
+    }
+    return out;
+}
+
+// Which comparisons make sense for each type. Floats have no eq / ne: a float that is computed
+// each frame almost never lands on an exact value, so such a condition would silently never hold.
+std::vector<std::string_view> opsFor(StateGraph::ParameterType type) {
+    switch (type) {
+        case StateGraph::ParameterType::Bool:
+            return {"true", "false"};
+        case StateGraph::ParameterType::Trigger:
+            return {"set"};
+        case StateGraph::ParameterType::Int:
+            return {"eq", "ne", "gt", "lt"};
+        case StateGraph::ParameterType::Float:
+            return {"gt", "lt"};
+    }
+    return {};
+}
+
+std::vector<StateGraph::Parameter> readParameters(const json& doc, const std::string& file) {
+    std::vector<StateGraph::Parameter> out;
+    const json* list = member(doc, "parameters");
+    if (!list) return out;
+    if (!list->is_array()) fail(file, "parameters", "expected an array, got " + shortText(*list));
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const json& node = (*list)[i];
+        const std::string field = item("parameters", i);
+        checkObject(node, kParameterKeys, file, field);
+        StateGraph::Parameter p;
+        p.name = nameAt(node, "name", file, field, "parameter name");
+        for (const StateGraph::Parameter& earlier : out) {
+            if (earlier.name == p.name) fail(file, at(field, "name"), "duplicate parameter name '" + p.name + "'");
+        }
+        const json* type = member(node, "type");
+        if (!type) fail(file, field, "missing \"type\" of parameter '" + p.name + "' (bool, trigger, int or float)");
+        p.type = typeFromName(*type, file, at(field, "type"));
+        if (const json* d = member(node, "default")) p.initial = valueOf(*d, p, file, at(field, "default"));
+        out.push_back(std::move(p));
+    }
+    return out;
+}
+
+std::vector<StateGraph::State> readStates(const json& doc, const std::string& file,
+                                          const StateCallbackRegistry& callbacks) {
+    if (!member(doc, "states")) fail(file, "", "missing \"states\" (a graph needs at least one state)");
+    const json& list = arrayAt(doc, "states", file, "states");
+    if (list.empty()) fail(file, "states", "no states (a graph needs at least one)");
+    std::vector<StateGraph::State> out;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& node = list[i];
+        const std::string field = item("states", i);
+        checkObject(node, kStateKeys, file, field);
+        StateGraph::State s;
+        s.name = nameAt(node, "name", file, field, "state name");
+        if (s.name == kAny) fail(file, at(field, "name"), "'any' is reserved for transitions from any state");
+        for (const StateGraph::State& earlier : out) {
+            if (earlier.name == s.name) fail(file, at(field, "name"), "duplicate state name '" + s.name + "'");
+        }
+        if (const json* pose = member(node, "pose")) {
+            if (!pose->is_string()) fail(file, at(field, "pose"), "expected a pose name, got " + shortText(*pose));
+            s.pose = pose->get<std::string>();
+        }
+        if (const json* length = member(node, "length")) {
+            if (!length->is_number() || !(length->get<double>() > 0.0)) {
+                fail(file, at(field, "length"), "expected a length in seconds above 0, got " + shortText(*length));
+            }
+            s.length = length->get<float>();
+        }
+        s.loop = boolAt(node, "loop", false, file, field);
+        if (member(node, "callbacks")) {
+            const json& names = arrayAt(node, "callbacks", file, at(field, "callbacks"));
+            for (std::size_t c = 0; c < names.size(); ++c) {
+                const std::string cf = item(at(field, "callbacks"), c);
+                if (!names[c].is_string()) fail(file, cf, "expected a callback class name, got " + shortText(names[c]));
+                const std::string name = names[c].get<std::string>();
+                if (!callbacks.has(name)) {
+                    fail(file, cf, "unknown state callback '" + name + "' (no class is registered under that name)");
+                }
+                s.callbacks.push_back(name);
+            }
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string_view StateGraph::typeName(ParameterType type) {
+    switch (type) {
+        case ParameterType::Bool:
+            return "bool";
+        case ParameterType::Trigger:
+            return "trigger";
+        case ParameterType::Int:
+            return "int";
+        case ParameterType::Float:
+            return "float";
+    }
+    return "?";
+}
+
+std::optional<std::size_t> StateGraph::findParameter(std::string_view name) const {
+    auto it = parameterIndex_.find(name);
+    if (it == parameterIndex_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::size_t> StateGraph::findState(std::string_view name) const {
+    auto it = stateIndex_.find(name);
+    if (it == stateIndex_.end()) return std::nullopt;
+    return it->second;
+}
+
+StateGraph StateGraph::parse(std::string_view jsonText, const std::string& file,
+                             const StateCallbackRegistry& callbacks) {
+    const json doc = AssetFileParser::parseJson(std::string(jsonText), file);
+    if (!doc.is_object()) {
+        fail(
+            file, "",
+            "expected a state graph { \"parameters\", \"states\", \"entry\", \"transitions\" }, got " + shortText(doc));
+    }
+    checkObject(doc, kGraphKeys, file, "");
+
+    StateGraph g;
+    g.file_ = file;
+    g.parameters_ = readParameters(doc, file);
+    for (std::size_t i = 0; i < g.parameters_.size(); ++i) g.parameterIndex_.emplace(g.parameters_[i].name, i);
+    g.states_ = readStates(doc, file, callbacks);
+    for (std::size_t i = 0; i < g.states_.size(); ++i) g.stateIndex_.emplace(g.states_[i].name, i);
+
+    auto stateAt = [&](const json& node, std::string_view key, const std::string& field) {
+        const std::string name = nameAt(node, key, file, field, "state name");
+        auto found = g.findState(name);
+        if (!found) fail(file, at(field, key), "unknown state '" + name + "'");
+        return *found;
+    };
+
+    if (!member(doc, "entry")) fail(file, "", "missing \"entry\" (the state a machine starts in)");
+    g.entry_ = stateAt(doc, "entry", "");
+
+    if (const json* list = member(doc, "transitions")) {
+        if (!list->is_array()) fail(file, "transitions", "expected an array, got " + shortText(*list));
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const json& node = (*list)[i];
+            const std::string field = item("transitions", i);
+            checkObject(node, kTransitionKeys, file, field);
+            Transition t;
+            const json* from = member(node, "from");
+            t.from = from && from->is_string() && from->get_ref<const std::string&>() == kAny
+                         ? kAnyState
+                         : stateAt(node, "from", field);
+            if (const json* to = member(node, "to");
+                to && to->is_string() && to->get_ref<const std::string&>() == kAny) {
+                fail(file, at(field, "to"), "a transition leads to one state, not to 'any'");
+            }
+            t.to = stateAt(node, "to", field);
+            if (const json* exit = member(node, "exitTime")) {
+                if (!exit->is_number() || exit->get<double>() < 0.0) {
+                    fail(file, at(field, "exitTime"),
+                         "expected a normalized time of 0 or more, got " + shortText(*exit));
+                }
+                t.exitTime = exit->get<float>();
+            }
+            t.canTransitionToSelf = boolAt(node, "canTransitionToSelf", false, file, field);
+            if (member(node, "canTransitionToSelf") && t.from != kAnyState) {
+                fail(file, at(field, "canTransitionToSelf"), "applies only to transitions from \"any\"");
+            }
+            if (member(node, "conditions")) {
+                const json& conds = arrayAt(node, "conditions", file, at(field, "conditions"));
+                for (std::size_t c = 0; c < conds.size(); ++c) {
+                    const std::string cf = item(at(field, "conditions"), c);
+                    checkObject(conds[c], kConditionKeys, file, cf);
+                    Condition cond;
+                    const std::string param = nameAt(conds[c], "param", file, cf, "parameter name");
+                    auto index = g.findParameter(param);
+                    if (!index) fail(file, at(cf, "param"), "unknown parameter '" + param + "'");
+                    cond.parameter = *index;
+                    const Parameter& p = g.parameters_[*index];
+                    const std::string op = nameAt(conds[c], "op", file, cf, "comparison (op)");
+                    auto known =
+                        std::find_if(std::begin(kOps), std::end(kOps), [&](const OpName& o) { return o.name == op; });
+                    if (known == std::end(kOps)) {
+                        fail(file, at(cf, "op"),
+                             "unknown op '" + op + "' (expected one of: true, false, set, eq, ne, gt, lt)");
+                    }
+                    const std::vector<std::string_view> allowed = opsFor(p.type);
+                    if (std::find(allowed.begin(), allowed.end(), op) == allowed.end()) {
+                        fail(file, at(cf, "op"),
+                             "op '" + op + "' does not apply to " + std::string(typeName(p.type)) + " parameter '" +
+                                 p.name + "' (use one of: " + join(allowed) + ")");
+                    }
+                    cond.op = known->op;
+                    const bool compares = p.type == ParameterType::Int || p.type == ParameterType::Float;
+                    const json* value = member(conds[c], "value");
+                    if (compares && !value) fail(file, cf, "op '" + op + "' needs a \"value\" to compare with");
+                    if (!compares && value) fail(file, at(cf, "value"), "op '" + op + "' takes no \"value\"");
+                    if (value) cond.value = valueOf(*value, p, file, at(cf, "value"));
+                    t.conditions.push_back(cond);
+                }
+            }
+            g.transitions_.push_back(std::move(t));
+        }
+    }
+
+    // Worked out once here, so a machine's step is a plain walk over a short list.
+    g.checkOrder_.assign(g.states_.size(), {});
+    for (std::size_t s = 0; s < g.states_.size(); ++s) {
+        for (std::size_t i = 0; i < g.transitions_.size(); ++i) {
+            if (g.transitions_[i].from == kAnyState) g.checkOrder_[s].push_back(i);
+        }
+        for (std::size_t i = 0; i < g.transitions_.size(); ++i) {
+            if (g.transitions_[i].from == s) g.checkOrder_[s].push_back(i);
+        }
+    }
+    return g;
+}
+
+}  // namespace engine
