@@ -105,7 +105,7 @@ int GameApp::runHeadless(double seconds) {
         times.ms.reserve(static_cast<std::size_t>(frames));
         for (long long i = 0; i < frames; ++i) {
             const auto begin = std::chrono::steady_clock::now();
-            scene.frame(static_cast<float>(kHeadlessFrameTime));
+            scene.frame(kHeadlessFrameTime);
             const auto end = std::chrono::steady_clock::now();
             times.ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
         }

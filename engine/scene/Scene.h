@@ -32,7 +32,7 @@ public:
     RoutineScheduler& scheduler() { return scheduler_; }  // timed routines and delayed calls
     FrameLoop& loop() { return loop_; }                  // the frame order, for systems to hook into
     Random& random() { return random_; }                 // the seeded random source
-    void frame(float dt) { loop_.runFrame(dt); }         // runs one whole frame of `dt` real seconds
+    void frame(double dt) { loop_.runFrame(dt); }        // runs one whole frame of `dt` real seconds
 
     // A new empty object, active, at the origin, under `parent` or at the root.
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);

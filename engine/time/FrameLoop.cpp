@@ -12,20 +12,29 @@ void FrameLoop::addHook(FrameStage stage, std::string name, StageFn fn) {
     hooks_.insert(at, std::move(hook));
 }
 
+void FrameLoop::addHookFront(FrameStage stage, std::string name, StageFn fn) {
+    Hook hook{stage, std::move(name), std::move(fn)};
+    auto at = std::lower_bound(hooks_.begin(), hooks_.end(), stage,
+                               [](const Hook& h, FrameStage s) { return h.stage < s; });
+    hooks_.insert(at, std::move(hook));
+}
+
 void FrameLoop::removeHook(const std::string& name) {
     std::erase_if(hooks_, [&](const Hook& h) { return h.name == name; });
 }
 
 void FrameLoop::runStage(FrameStage stage, float dt) {
-    // Index loop: a hook may add or remove hooks of later stages while it runs.
-    for (std::size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].stage != stage) continue;
-        StageFn fn = hooks_[i].fn;
-        fn(dt);
+    // The stage's hooks as they stand now: a hook that adds or removes hooks (a system made on first
+    // use) changes the next frame, never shifts this walk.
+    stageHooks_.clear();
+    for (const Hook& h : hooks_) {
+        if (h.stage == stage) stageHooks_.push_back(h.fn);
     }
+    // Stages never nest, so the buffer is not touched while it is walked.
+    for (const StageFn& fn : stageHooks_) fn(dt);
 }
 
-void FrameLoop::runFrame(float dt) {
+void FrameLoop::runFrame(double dt) {
     clock_.beginFrame(dt);
     const float gameDt = clock_.deltaTime();
     runStage(FrameStage::Input, gameDt);

@@ -31,10 +31,13 @@ public:
 
     // Adds `fn` to `stage`; hooks of one stage run in the order they were added.
     void addHook(FrameStage stage, std::string name, StageFn fn);
+    // Adds `fn` to `stage` ahead of the hooks already there, for a system the others of its stage
+    // build on (the physics world finds overlaps before the scene's per-step hooks run).
+    void addHookFront(FrameStage stage, std::string name, StageFn fn);
     // Removes every hook of that name.
     void removeHook(const std::string& name);
     // Runs one frame that lasted `dt` seconds of real time.
-    void runFrame(float dt);
+    void runFrame(double dt);
     // The clock this loop advances.
     Clock& clock() { return clock_; }
 
@@ -48,6 +51,7 @@ private:
 
     Clock& clock_;
     std::vector<Hook> hooks_;
+    std::vector<StageFn> stageHooks_;  // reused between stages
 };
 
 }  // namespace engine
