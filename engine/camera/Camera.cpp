@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/render/Display.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -63,6 +64,18 @@ Ray Camera::screenPointToRay(const glm::vec2& pixel, const glm::vec2& viewport) 
     r.origin = transform().position();
     r.direction = glm::normalize(transform().rotation() * local);
     return r;
+}
+
+glm::vec3 Camera::worldToScreen(const glm::vec3& world) const {
+    return worldToScreen(world, scene().system<Display>().size());
+}
+
+glm::vec3 Camera::screenToWorld(const glm::vec3& screen) const {
+    return screenToWorld(screen, scene().system<Display>().size());
+}
+
+Ray Camera::screenPointToRay(const glm::vec2& pixel) const {
+    return screenPointToRay(pixel, scene().system<Display>().size());
 }
 
 }  // namespace engine

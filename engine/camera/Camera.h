@@ -40,6 +40,12 @@ public:
     glm::vec3 screenToWorld(const glm::vec3& screen, const glm::vec2& viewport) const;
     // The ray from the camera through pixel `pixel`.
     Ray screenPointToRay(const glm::vec2& pixel, const glm::vec2& viewport) const;
+    // worldToScreen on the scene's display (engine::Display), e.g. to put an interface coin over a pile.
+    glm::vec3 worldToScreen(const glm::vec3& world) const;
+    // screenToWorld on the scene's display.
+    glm::vec3 screenToWorld(const glm::vec3& screen) const;
+    // screenPointToRay on the scene's display, e.g. for a tap on the level.
+    Ray screenPointToRay(const glm::vec2& pixel) const;
 };
 
 }  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/ui/RectLayout.h"
+
+#include <algorithm>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+void RectLayout::describe(FieldVisitor& v) {
+    v.field("anchorMin", anchorMin);
+    v.field("anchorMax", anchorMax);
+    v.field("pivot", pivot);
+    v.field("anchoredPosition", anchoredPosition);
+    v.field("sizeDelta", sizeDelta);
+}
+
+RectLayout::Placement RectLayout::placementOf(const SceneObject& object) {
+    if (const Canvas* c = object.getComponent<Canvas>()) return {c->rootRect(), glm::mat3(1.0f)};
+    Placement parent;
+    if (const Transform* p = object.transform().parent()) parent = placementOf(p->object());
+    if (const RectLayout* own = object.getComponent<RectLayout>()) return own->placeIn(parent);
+    return parent;
+}
+
+RectLayout::Placement RectLayout::placeIn(const Placement& parent) const {
+    const glm::vec2 lo = parent.rect.at(anchorMin);
+    const glm::vec2 hi = parent.rect.at(anchorMax);
+    const glm::vec2 size = hi - lo + sizeDelta;
+    const glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
+
+    // The object's turn about z, read from where its x axis ends up, and its scale in x and y.
+    const Transform& t = transform();
+    const glm::vec3 xAxis = t.localRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+    glm::vec2 dir(xAxis.x, xAxis.y);
+    const float len = glm::length(dir);
+    dir = len > 1e-6f ? dir / len : glm::vec2(1.0f, 0.0f);
+    const glm::vec3 s = t.localScale();
+
+    glm::mat3 local(1.0f);
+    local[0] = glm::vec3(dir * s.x, 0.0f);
+    local[1] = glm::vec3(glm::vec2(-dir.y, dir.x) * s.y, 0.0f);
+    local[2] = glm::vec3(pivotAt, 1.0f);
+
+    Placement out;
+    out.rect = {-pivot * size, (glm::vec2(1.0f) - pivot) * size};
+    out.toCanvas = parent.toCanvas * local;
+    return out;
+}
+
+RectLayout::Placement RectLayout::placement() const { return placementOf(object()); }
+
+CanvasRect RectLayout::rect() const { return placement().rect; }
+
+std::array<glm::vec2, 4> RectLayout::canvasCorners() const {
+    const Placement p = placement();
+    const glm::vec2 local[4] = {p.rect.min, {p.rect.max.x, p.rect.min.y}, p.rect.max, {p.rect.min.x, p.rect.max.y}};
+    std::array<glm::vec2, 4> out;
+    for (int i = 0; i < 4; ++i) out[i] = glm::vec2(p.toCanvas * glm::vec3(local[i], 1.0f));
+    return out;
+}
+
+CanvasRect RectLayout::canvasRect() const {
+    const auto c = canvasCorners();
+    CanvasRect r{c[0], c[0]};
+    for (const glm::vec2& p : c) r = r.united({p, p});
+    return r;
+}
+
+CanvasRect RectLayout::screenRect() const {
+    const Canvas* cv = canvas();
+    const auto c = canvasCorners();
+    if (!cv) return {c[0], c[0]};
+    const glm::vec2 first = cv->canvasToPixel(c[0]);
+    CanvasRect r{first, first};
+    for (const glm::vec2& p : c) {
+        const glm::vec2 px = cv->canvasToPixel(p);
+        r = r.united({px, px});
+    }
+    return r;
+}
+
+Canvas* RectLayout::canvas() const { return object().getComponentInParent<Canvas>(); }
+
+void RectLayout::stretch() {
+    anchorMin = glm::vec2(0.0f);
+    anchorMax = glm::vec2(1.0f);
+    anchoredPosition = glm::vec2(0.0f);
+    sizeDelta = glm::vec2(0.0f);
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <array>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/CanvasRect.h"
+
+namespace engine {
+
+class Canvas;
+class SceneObject;
+
+// The rectangle of an interface element inside its parent's rectangle. Anchors are fractions (0..1)
+// of the parent rect; the pivot is a fraction of its own rect; anchoredPosition (canvas units, y up)
+// moves the pivot from its anchor point; sizeDelta is the size beyond the anchors' span. The object's
+// local scale (x, y) and rotation about z apply around the pivot.
+class RectLayout : public Component {
+public:
+    glm::vec2 anchorMin{0.5f};          // lower-left anchor, fraction of the parent rect
+    glm::vec2 anchorMax{0.5f};          // upper-right anchor, fraction of the parent rect
+    glm::vec2 pivot{0.5f};              // fraction of its own rect it is placed and turned by
+    glm::vec2 anchoredPosition{0.0f};   // pivot's offset from its anchor point, canvas units
+    glm::vec2 sizeDelta{100.0f};        // size minus the anchors' span, canvas units
+
+    // A rect in an element's own units (origin at its pivot) and how those units map to canvas units.
+    struct Placement {
+        CanvasRect rect;
+        glm::mat3 toCanvas{1.0f};
+    };
+
+    void describe(FieldVisitor& v) override;
+
+    // Where `object` lies, worked out now from its parents up to its canvas. An object without a
+    // RectLayout takes its parent's placement; the canvas itself gives its root rect.
+    static Placement placementOf(const SceneObject& object);
+    // This element laid out inside a parent placed at `parent`.
+    Placement placeIn(const Placement& parent) const;
+
+    Placement placement() const;                 // placementOf(its object)
+    CanvasRect rect() const;                     // its own rect, own units, origin at the pivot
+    std::array<glm::vec2, 4> canvasCorners() const;  // corners in canvas units: bl, br, tr, tl
+    CanvasRect canvasRect() const;               // bounding rect of those corners, canvas units
+    CanvasRect screenRect() const;               // bounding rect on the screen, pixels
+    Canvas* canvas() const;                      // the canvas it belongs to, or null
+    void stretch();                              // anchors to the parent's corners, no offset: fills it
+};
+
+}  // namespace engine

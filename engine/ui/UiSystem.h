@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneSystem.h"
+#include "engine/ui/RectLayout.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Font;
+class Graphic;
+class Joystick;
+class Scene;
+class SceneObject;
+class ScrollView;
+
+// Lays out every canvas and draws it into the DrawQueue each frame (presentation stage, after the
+// camera rigs), and routes pointers and dialog keys to the interface. Made on first use through
+// scene.system<UiSystem>() (a canvas asks for it); it also paints the icon pictures (IconPainter).
+// Drawing order: world canvases, then screen canvases, each set by sortOrder, then tree order; inside
+// a canvas, later siblings draw on top. Pointers go to the topmost raycast target under them.
+class UiSystem : public SceneSystem {
+public:
+    // Hooks into `scene`'s presentation stage, after the draw queue's clearing and the camera director.
+    explicit UiSystem(Scene& scene);
+    ~UiSystem() override;  // unhooks
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    void update();  // lays out every running canvas and adds its batches to the draw queue
+
+    // A pointer (finger or mouse button) went down at `pixel` (origin bottom left, y up). True if an
+    // interface element took it; otherwise a joystick whose rect holds the point may take it.
+    bool pointerDown(int pointerId, glm::vec2 pixel);
+    void pointerMove(int pointerId, glm::vec2 pixel);  // drags: the joystick, a scroll view
+    void pointerUp(int pointerId, glm::vec2 pixel);    // a button clicks if released on it
+    void cancelPointers();                             // lets go of every pointer without clicking
+    bool submit();  // Enter: clicks the topmost open dialog's default button; true if one clicked
+    bool cancel();  // Esc: clicks the topmost open dialog's cancel button; true if one clicked
+    SceneObject* elementAt(glm::vec2 pixel);  // the topmost raycast target's object under `pixel`, or null
+    std::vector<Canvas*> canvasesInDrawOrder() const;  // running canvases, back to front
+    Font& font();                                      // the interface's font
+    float dragThreshold() const;                       // pixels a press moves before it becomes a drag
+
+private:
+    friend class Canvas;
+    using Visitor = std::function<void(SceneObject&, const RectLayout::Placement&, const glm::vec4& clip)>;
+    struct Hit {
+        ObjectRef object;
+        Graphic* graphic = nullptr;
+        Canvas* canvas = nullptr;
+        glm::mat3 fromCanvas{1.0f};
+        CanvasRect rect;
+        glm::vec4 clip{0.0f};
+        bool joystick = false;
+    };
+    struct Found {
+        const Hit* element = nullptr;
+        const Hit* joystick = nullptr;
+        glm::vec2 local{0.0f};  // the point in the joystick's own units
+    };
+    struct Pointer {
+        Ref<Button> button;
+        Ref<ScrollView> scroll;
+        Ref<Joystick> joystick;
+        glm::vec2 down{0.0f};
+        glm::vec2 last{0.0f};
+        bool dragging = false;
+    };
+
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    void walk(Canvas& canvas, const Visitor& visit);
+    void walkObject(SceneObject& object, const RectLayout::Placement& parent, const glm::vec4& clip, Canvas& canvas,
+                    bool root, const Visitor& visit);
+    std::vector<Hit> collectHits();
+    Found find(const std::vector<Hit>& hits, glm::vec2 pixel) const;
+    Button* buttonFor(SceneObject* object) const;
+    bool pressDialogButton(bool cancelButton);
+    void cancelPointer(int pointerId);
+
+    Scene& scene_;
+    std::vector<Canvas*> canvases_;
+    std::map<int, Pointer> pointers_;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "engine/scene/Angles.h"
+
+using namespace engine;
+
+namespace {
+
+void expectRect(const CanvasRect& r, glm::vec2 min, glm::vec2 max, const char* what) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3f) << what;
+    EXPECT_NEAR(r.min.y, min.y, 1e-3f) << what;
+    EXPECT_NEAR(r.max.x, max.x, 1e-3f) << what;
+    EXPECT_NEAR(r.max.y, max.y, 1e-3f) << what;
+}
+
+class Layout : public uitest::UiScene {};
+
+TEST_F(Layout, AnchorsPivotAndOffsetPlaceTheRectInItsParent) {
+    struct Case {
+        const char* what;
+        glm::vec2 anchorMin, anchorMax, pivot, position, size;
+        glm::vec2 min, max;  // expected canvas rect on the 1080 × 1920 canvas
+    };
+    const Case cases[] = {
+        {"point anchor at the centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100},
+         {440, 910}, {640, 1010}},
+        {"top-right corner, offset left and down (y up)", {1, 1}, {1, 1}, {1, 1}, {-60, -80}, {200, 100},
+         {820, 1740}, {1020, 1840}},
+        {"pivot bottom left at the bottom-left anchor", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 60},
+         {10, 20}, {60, 80}},
+        {"stretched with 40 inset on every side", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -80},
+         {40, 40}, {1040, 1880}},
+        {"stretched across, fixed height at the top", {0, 1}, {1, 1}, {0.5f, 1.0f}, {0, -10}, {0, 150},
+         {0, 1760}, {1080, 1910}},
+        {"stretched, moved by the anchored position", {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {100, 0}, {0, 0},
+         {100, 0}, {1180, 960}},
+    };
+    for (const Case& c : cases) {
+        RectLayout& r = element(c.what, nullptr, c.anchorMin, c.position, c.size);
+        r.anchorMax = c.anchorMax;
+        r.pivot = c.pivot;
+        expectRect(r.canvasRect(), c.min, c.max, c.what);
+        EXPECT_NEAR(r.rect().size().x, c.max.x - c.min.x, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(Layout, NestedRectsLayOutInsideTheirParentsRect) {
+    RectLayout& panel = element("Panel", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 600});  // 340..740 × 660..1260
+    RectLayout& bar = element("Bar", &panel.object(), {0, 1}, {0, 0}, {0, 100});
+    bar.anchorMax = {1, 1};
+    bar.pivot = {0.5f, 1.0f};
+    RectLayout& icon = element("Icon", &bar.object(), {1, 0.5f}, {-30, 0}, {40, 40});
+    expectRect(bar.canvasRect(), {340, 1160}, {740, 1260}, "bar along the panel's top");
+    expectRect(icon.canvasRect(), {690, 1190}, {730, 1230}, "icon 30 in from the bar's right end");
+
+    // A plain object between two elements passes its parent's rect through.
+    SceneObject& group = scene.createObject("Group", &panel.object());
+    RectLayout& inGroup = element("InGroup", &group, {0, 0}, {0, 0}, {10, 10});
+    inGroup.pivot = {0, 0};
+    expectRect(inGroup.canvasRect(), {340, 660}, {350, 670}, "through a plain object");
+}
+
+TEST_F(Layout, LocalScaleAndTurnApplyAroundThePivot) {
+    RectLayout& r = element("Card", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    r.transform().setLocalScale({2.0f, 0.5f, 1.0f});
+    expectRect(r.canvasRect(), {340, 935}, {740, 985}, "scaled about the centre");
+
+    r.transform().setLocalScale(glm::vec3(1.0f));
+    r.transform().setLocalEulerAngles({0, 0, 90});
+    // A quarter turn: 200 wide becomes 200 tall, about the same centre; corners turn anticlockwise.
+    expectRect(r.canvasRect(), {490, 860}, {590, 1060}, "turned a quarter");
+    const auto corners = r.canvasCorners();
+    EXPECT_NEAR(corners[0].x, 590.0f, 1e-3f) << "bottom-left corner went to the bottom right";
+    EXPECT_NEAR(corners[0].y, 860.0f, 1e-3f);
+
+    // Children follow the turn.
+    RectLayout& child = element("Child", &r.object(), {1, 0.5f}, {0, 0}, {10, 10});
+    EXPECT_NEAR(child.canvasRect().centre().x, 540.0f, 1e-3f);
+    EXPECT_NEAR(child.canvasRect().centre().y, 1060.0f, 1e-3f);
+}
+
+TEST_F(Layout, ScreenRectIsCanvasRectTimesTheScale) {
+    scene.system<Display>().setSize({540, 960});
+    RectLayout& r = element("Button", nullptr, {1, 0}, {-100, 100}, {100, 100});
+    expectRect(r.canvasRect(), {930, 50}, {1030, 150}, "canvas units");
+    expectRect(r.screenRect(), {465, 25}, {515, 75}, "pixels at half scale");
+}
+
+TEST(CanvasScaling, ReferenceResolutionScalesToPortraitAndLandscapeDisplays) {
+    struct Case {
+        glm::vec2 display;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {
+        {{540, 960}, 0.0f, 0.5f},     // same shape: every match gives the same answer
+        {{540, 960}, 1.0f, 0.5f},
+        {{1080, 1920}, 0.5f, 1.0f},
+        {{1170, 2532}, 0.0f, 1170.0f / 1080.0f},  // a taller phone, fitted to its width
+        {{1170, 2532}, 1.0f, 2532.0f / 1920.0f},
+        {{1920, 1080}, 0.0f, 1920.0f / 1080.0f},  // landscape, by width
+        {{1920, 1080}, 1.0f, 1080.0f / 1920.0f},  // landscape, by height
+        {{1920, 1080}, 0.5f, 1.0f},               // halfway in log space: sqrt(16/9 · 9/16)
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.system<Display>().setSize(c.display);
+        Canvas& canvas = scene.createObject("Canvas").addComponent<Canvas>();
+        canvas.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f) << c.display.x << "x" << c.display.y << " match " << c.match;
+        const glm::vec2 size = canvas.rootRect().size();
+        EXPECT_NEAR(size.x * c.scale, c.display.x, 1e-2f) << "the canvas covers the display";
+        EXPECT_NEAR(size.y * c.scale, c.display.y, 1e-2f);
+    }
+}
+
+TEST(WorldCanvas, PlacedByItsTransformAtUnitsPerMetre) {
+    Scene scene;
+    SceneObject& o = scene.createObject("PriceTag");
+    o.transform().setPosition({10, 2, 5});
+    o.transform().setEulerAngles({0, 90, 0});  // faces +x
+    auto& root = o.addComponent<RectLayout>();
+    root.sizeDelta = {200, 100};
+    Canvas& canvas = o.addComponent<Canvas>();
+    canvas.mode = CanvasMode::World;
+    canvas.unitsPerMetre = 100;
+    EXPECT_NEAR(canvas.rootRect().min.x, -100.0f, 1e-4f);
+    const glm::vec3 right(canvas.canvasToWorld() * glm::vec4(100, 0, 0, 1));
+    // Turned to face +x, the canvas's own right points to world -z; 100 units are one metre.
+    EXPECT_NEAR(right.x, 10.0f, 1e-4f);
+    EXPECT_NEAR(right.y, 2.0f, 1e-4f);
+    EXPECT_NEAR(right.z, 4.0f, 1e-4f);
+}
+
+}  // namespace
