@@ -18,7 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreError.h"
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 #include "game/core/SavedProgress.h"
 
 #ifndef LARIAT_DEFAULT_ASSETS_DIR

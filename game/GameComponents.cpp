@@ -1,12 +1,13 @@
-#include "game/core/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/player/PlayerMovement.h"
 
 namespace game {
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
-    // Each subsystem adds its components here as it arrives, in subsystem order.
-    (void)registry;
+    // Subsystem by subsystem, in the order of their folders.
+    registry.add<PlayerMovement>("PlayerMovement");
 }
 
 }  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/StateMachine.h"
+#include "engine/physics/CapsuleMover.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Joystick.h"
+
+namespace game {
+
+// Turns the on-screen joystick into the cowboy's walk: a ground direction from the two axes, a smooth
+// turn toward it, the walking pose, and one capsule move a frame with a steady downward term that keeps
+// him pressed to the ground. The lasso slows him through `speedSlower`; freezing him is switching this off.
+class PlayerMovement : public engine::Component {
+public:
+    engine::Ref<engine::Joystick> _joystick;              // the scene's joystick, found when created
+    engine::Ref<engine::CapsuleMover> _characterController;  // the mover on this object
+    engine::Ref<engine::StateMachine> anim;               // the character's state machine (scene data)
+    glm::vec3 _direction{0.0f};                           // this frame's movement direction
+    static constexpr float gravity = 35.0f;               // downward term of each frame's displacement
+    float speed = 6.0f;                                   // base walking speed, metres per second
+    float _rotationFactorPerFrame = 1.0f;                 // turn rate factor
+    float upgradeSpeed = 1.0f;                            // multiplier saved under "upgrade"
+    float speedSlower = 1.0f;                             // 0.6 while a lasso catch runs, else 1
+
+    void describe(engine::FieldVisitor& v) override;
+
+    void SpeedUpgraded();                                    // takes the saved multiplier anew
+    void PlayerMovementHandler();                            // the per-frame step
+    void HandleRotation(const glm::vec3& currentMovement);  // eases the facing toward a direction
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onTick(float dt) override;
+};
+
+}  // namespace game
