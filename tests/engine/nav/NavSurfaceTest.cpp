@@ -1,0 +1,274 @@
+// The walkable surface: where it is, where obstacles cut it, and how it follows the level when walls
+// move, obstacles switch off and ground switches on.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "NavLevel.h"
+#include "engine/nav/NavBox.h"
+#include "engine/nav/WalkableMesh.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+using namespace engine;
+
+namespace {
+
+struct NearestCase {
+    std::string name;
+    glm::vec3 point;
+    float radius;
+    bool found;
+    float minDistance = 0.0f;  // from `point` to what was found
+    float maxDistance = 0.0f;
+};
+
+// Ground 20 x 20 around the origin; a 4 x 4 rock in the middle; a thin 8 m wall turned 45° at (5, -5).
+// The surface keeps an agent radius (0.5 m, 2 cells of 0.3 m) from every edge.
+TEST(NavSurface, NearestWalkablePoint) {
+    NavLevel level;
+    level.ground(glm::vec3(0.0f), glm::vec2(20.0f, 20.0f));
+    level.obstacle(glm::vec3(0.0f), glm::vec3(4.0f, 2.0f, 4.0f));
+    level.obstacle(glm::vec3(5.0f, 0.0f, -5.0f), glm::vec3(8.0f, 2.0f, 1.0f), 45.0f);
+    const glm::vec3 besideWall = glm::vec3(5.0f, 0.0f, -5.0f) + 2.0f * glm::normalize(glm::vec3(1.0f, 0.0f, 1.0f));
+
+    const std::vector<NearestCase> cases = {
+        {"inside the hole, small radius", {0.0f, 0.0f, 0.0f}, 1.0f, false},
+        {"inside the hole, radius past its edge", {0.0f, 0.0f, 0.0f}, 4.0f, true, 2.2f, 3.1f},
+        {"outside the surface, small radius", {13.0f, 0.0f, 0.0f}, 2.0f, false},
+        {"outside the surface, radius past its edge", {13.0f, 0.0f, 0.0f}, 5.0f, true, 3.2f, 4.0f},
+        {"above open ground", {5.0f, 1.0f, 5.0f}, 1.5f, true, 0.99f, 1.01f},
+        // Inside the turned wall's world-aligned bounds but well clear of the wall itself.
+        {"beside a turned wall", besideWall, 0.3f, true, 0.0f, 0.01f},
+        {"on a turned wall", {5.0f, 0.0f, -5.0f}, 0.6f, false},
+        {"negative radius", {5.0f, 0.0f, 5.0f}, -1.0f, false},
+    };
+    for (const NearestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<glm::vec3> p = level.nav.sampleNearest(c.point, c.radius);
+        ASSERT_EQ(p.has_value(), c.found);
+        if (!p) continue;
+        const float d = glm::distance(*p, c.point);
+        EXPECT_GE(d, c.minDistance);
+        EXPECT_LE(d, c.maxDistance);
+        EXPECT_NEAR(p->y, 0.0f, 1e-3f);
+        // Never in the rock's hole.
+        EXPECT_TRUE(std::abs(p->x) > 2.0f || std::abs(p->z) > 2.0f);
+    }
+}
+
+TEST(NavSurface, RaisedAndSwitchedOffGround) {
+    NavLevel level;
+    WalkableSurface& low = level.ground(glm::vec3(0.0f), glm::vec2(10.0f, 10.0f));
+    WalkableSurface& high = level.ground(glm::vec3(20.0f, 3.0f, 0.0f), glm::vec2(10.0f, 10.0f));
+    high.setEnabled(false);
+    level.frames(1);
+    EXPECT_FALSE(level.nav.sampleNearest(glm::vec3(20.0f, 3.0f, 0.0f), 1.0f));
+    const auto onLow = level.nav.sampleNearest(glm::vec3(0.0f, 0.5f, 0.0f), 1.0f);
+    ASSERT_TRUE(onLow);
+    EXPECT_NEAR(onLow->y, 0.0f, 1e-3f);
+
+    // Switched on, and the low ground switched off: the change shows once its tiles are rebuilt.
+    high.setEnabled(true);
+    low.object().setActive(false);
+    ASSERT_TRUE(level.settle());
+    const auto onHigh = level.nav.sampleNearest(glm::vec3(20.0f, 3.5f, 0.0f), 1.0f);
+    ASSERT_TRUE(onHigh);
+    EXPECT_NEAR(onHigh->y, 3.0f, 1e-3f);
+    EXPECT_FALSE(level.nav.sampleNearest(glm::vec3(0.0f), 1.0f));
+}
+
+// Ways a level opens a closed-off area, each of which the surface must follow by itself.
+struct OpeningCase {
+    std::string name;
+    std::function<std::function<void()>(NavLevel&)> build;  // lays out the level, returns how to open it
+};
+
+// A corridor 40 m long and 8 m wide from x -20 to 20; the far end is closed off until opened.
+const std::vector<OpeningCase> kOpenings = {
+    {"wall slid away",
+     [](NavLevel& l) -> std::function<void()> {
+         l.ground(glm::vec3(0.0f), glm::vec2(40.0f, 8.0f));
+         BoxVolume& wall = l.obstacle(glm::vec3(0.0f), glm::vec3(1.0f, 3.0f, 10.0f));
+         return [&wall] { wall.transform().setPosition(glm::vec3(0.0f, 1.5f, 46.3f)); };
+     }},
+    {"wall volume switched off",
+     [](NavLevel& l) -> std::function<void()> {
+         l.ground(glm::vec3(0.0f), glm::vec2(40.0f, 8.0f));
+         BoxVolume& wall = l.obstacle(glm::vec3(0.0f), glm::vec3(1.0f, 3.0f, 10.0f));
+         return [&wall] { wall.setEnabled(false); };
+     }},
+    {"wall no longer an obstacle",
+     [](NavLevel& l) -> std::function<void()> {
+         l.ground(glm::vec3(0.0f), glm::vec2(40.0f, 8.0f));
+         BoxVolume& wall = l.obstacle(glm::vec3(0.0f), glm::vec3(1.0f, 3.0f, 10.0f));
+         return [&wall] { wall.navObstacle = false; };
+     }},
+    {"wall object destroyed",
+     [](NavLevel& l) -> std::function<void()> {
+         l.ground(glm::vec3(0.0f), glm::vec2(40.0f, 8.0f));
+         BoxVolume& wall = l.obstacle(glm::vec3(0.0f), glm::vec3(1.0f, 3.0f, 10.0f));
+         return [&l, &wall] { l.scene.destroy(wall.object()); };
+     }},
+    {"new ground switched on",
+     [](NavLevel& l) -> std::function<void()> {
+         l.ground(glm::vec3(-10.0f, 0.0f, 0.0f), glm::vec2(20.0f, 8.0f));
+         WalkableSurface& expansion = l.ground(glm::vec3(10.0f, 0.0f, 0.0f), glm::vec2(20.0f, 8.0f));
+         expansion.object().setActive(false);
+         return [&expansion] { expansion.object().setActive(true); };
+     }},
+    {"bridge moved into a gap",
+     [](NavLevel& l) -> std::function<void()> {
+         l.ground(glm::vec3(-11.0f, 0.0f, 0.0f), glm::vec2(18.0f, 8.0f));
+         l.ground(glm::vec3(11.0f, 0.0f, 0.0f), glm::vec2(18.0f, 8.0f));
+         WalkableSurface& bridge = l.ground(glm::vec3(0.0f, 0.0f, 40.0f), glm::vec2(6.0f, 8.0f));
+         return [&bridge] { bridge.transform().setPosition(glm::vec3(0.0f)); };
+     }},
+};
+
+void PrintTo(const OpeningCase& c, std::ostream* os) { *os << c.name; }
+
+class NavOpening : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(NavOpening, FarSideBecomesReachableAndAnAgentWalksThere) {
+    NavLevel level;
+    const std::function<void()> open = GetParam().build(level);
+    const glm::vec3 near(-15.0f, 0.0f, 0.0f);
+    const glm::vec3 far(15.0f, 0.0f, 0.0f);
+    NavAgent& walker = level.agent(near);
+    walker.stoppingDistance = 0.3f;
+    level.frames(1);
+    EXPECT_FALSE(level.nav.reachable(near, far));
+    EXPECT_FALSE(level.nav.pathLength(near, far));
+
+    // Sent off while the way is shut: it gets as close as it can and waits there.
+    const bool farIsWalkable = level.nav.sampleNearest(far, 0.5f).has_value();
+    if (farIsWalkable) {
+        ASSERT_TRUE(walker.setDestination(far));
+        level.frames(600);
+        EXPECT_LT(walker.transform().position().x, 0.0f);
+        EXPECT_GT(walker.remainingDistance(), walker.stoppingDistance);
+    }
+
+    open();
+    level.frames(1);
+    EXPECT_TRUE(level.nav.rebuilding());  // the rebuild takes a few frames, not one
+    ASSERT_TRUE(level.settle());
+    const std::optional<float> length = level.nav.pathLength(near, far);
+    ASSERT_TRUE(length);
+    EXPECT_NEAR(*length, 30.0f, 1.0f);
+
+    // Walks there by itself if it was already on its way; sent now otherwise.
+    if (!farIsWalkable) {
+        ASSERT_TRUE(walker.setDestination(far));
+    }
+    ASSERT_TRUE(level.runUntil([&] { return walker.hasPath() && walker.remainingDistance() <= 0.3f; }, 60 * 20));
+    EXPECT_LT(flatDistance(walker.transform().position(), far), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NavOpening, ::testing::ValuesIn(kOpenings),
+                         [](const ::testing::TestParamInfo<OpeningCase>& info) {
+                             std::string name;
+                             for (char ch : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             return name;
+                         });
+
+// A wall that creeps a few millimetres a frame still opens the way: small moves add up.
+TEST(NavSurface, CreepingObstacleIsFollowed) {
+    NavLevel level;
+    level.ground(glm::vec3(0.0f), glm::vec2(20.0f, 3.0f));  // a path 3 m wide
+    BoxVolume& wall = level.obstacle(glm::vec3(0.0f), glm::vec3(1.0f, 3.0f, 4.0f));
+    const glm::vec3 near(-8.0f, 0.0f, 0.0f);
+    const glm::vec3 far(8.0f, 0.0f, 0.0f);
+    level.frames(1);
+    ASSERT_FALSE(level.nav.reachable(near, far));
+    for (float z = 0.0f; z < 4.5f; z += 0.009f) {
+        wall.transform().setPosition(glm::vec3(0.0f, 1.5f, z));
+        level.frames(1);
+    }
+    ASSERT_TRUE(level.settle());
+    EXPECT_TRUE(level.nav.reachable(near, far));
+}
+
+// A level swapped for another in one frame (a load nobody followed with build()) is built whole at
+// the next step rather than tile by tile.
+TEST(NavSurface, ALevelSwappedInOneFrameIsBuiltWhole) {
+    NavLevel level;
+    WalkableSurface& old = level.ground(glm::vec3(0.0f), glm::vec2(120.0f, 120.0f));
+    level.frames(1);
+    level.scene.destroy(old.object());
+    level.ground(glm::vec3(300.0f, 0.0f, 0.0f), glm::vec2(120.0f, 120.0f));
+    level.frames(1);
+    EXPECT_FALSE(level.nav.rebuilding());
+    EXPECT_TRUE(level.nav.sampleNearest(glm::vec3(300.0f, 0.0f, 0.0f), 0.1f));
+    EXPECT_FALSE(level.nav.sampleNearest(glm::vec3(0.0f), 1.0f));
+}
+
+// The rebuild after a change goes a few tiles per step, oldest first, until none is left.
+TEST(NavSurface, RebuildGoesAFewTilesPerStep) {
+    NavSettings settings;
+    settings.tileCells = 20;  // 6 m tiles, so a 30 m strip touches many
+    WalkableMesh mesh(settings);
+    const std::vector<NavBox> ground = {NavBox(glm::mat4(1.0f), glm::vec3(0.0f), glm::vec3(60.0f, 0.0f, 60.0f))};
+    mesh.buildAll(ground, {});
+    const int tiles = mesh.tileCount();
+    EXPECT_EQ(tiles, 100);
+    EXPECT_TRUE(mesh.nearest(glm::vec3(1.0f, 0.0f, 1.0f), 0.1f));
+
+    // A wall is put down across the middle.
+    const std::vector<NavBox> wall = {
+        NavBox(glm::mat4(1.0f), glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(30.0f, 3.0f, 1.0f))};
+    mesh.markChanged(wall[0].min(), wall[0].max());
+    const std::size_t queued = mesh.queuedTiles();
+    EXPECT_GT(queued, 4u);
+    EXPECT_EQ(mesh.rebuildQueued(3, ground, wall), 3);
+    EXPECT_EQ(mesh.queuedTiles(), queued - 3);
+    while (mesh.queuedTiles() > 0) mesh.rebuildQueued(3, ground, wall);
+    EXPECT_FALSE(mesh.nearest(glm::vec3(1.0f, 0.0f, 0.0f), 0.5f));
+    EXPECT_TRUE(mesh.nearest(glm::vec3(1.0f, 0.0f, 3.0f), 0.1f));
+    EXPECT_EQ(mesh.tileCount(), tiles);
+
+    // Marking again what is already queued does not queue it twice.
+    mesh.markChanged(wall[0].min(), wall[0].max());
+    const std::size_t again = mesh.queuedTiles();
+    mesh.markChanged(wall[0].min(), wall[0].max());
+    EXPECT_EQ(mesh.queuedTiles(), again);
+}
+
+// Tiles built side by side make the same surface as tiles built one after another.
+TEST(NavSurface, BuildWorkersDoNotChangeTheResult) {
+    NavSettings settings;
+    settings.tileCells = 24;
+    const std::vector<NavBox> ground = {NavBox(glm::mat4(1.0f), glm::vec3(0.0f), glm::vec3(60.0f, 0.0f, 40.0f))};
+    std::vector<NavBox> rocks;
+    for (int i = 0; i < 12; ++i) {
+        const glm::mat4 at =
+            glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(-25.0f + 4.5f * i, 1.0f, 3.0f * (i % 5) - 6.0f)),
+                        glm::radians(17.0f * i), glm::vec3(0, 1, 0));
+        rocks.emplace_back(at, glm::vec3(0.0f), glm::vec3(2.0f, 2.0f, 1.0f));
+    }
+    WalkableMesh one(settings);
+    WalkableMesh four(settings);
+    one.buildAll(ground, rocks, 1);
+    four.buildAll(ground, rocks, 4);
+    ASSERT_EQ(one.tileCount(), four.tileCount());
+    for (float x = -29.0f; x < 29.0f; x += 1.3f) {
+        for (float z = -19.0f; z < 19.0f; z += 1.1f) {
+            const auto a = one.nearest(glm::vec3(x, 0.0f, z), 2.0f);
+            const auto b = four.nearest(glm::vec3(x, 0.0f, z), 2.0f);
+            ASSERT_EQ(a.has_value(), b.has_value());
+            if (a) {
+                EXPECT_EQ(a->point, b->point);
+            }
+        }
+    }
+}
+
+}  // namespace
