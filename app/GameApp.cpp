@@ -15,11 +15,14 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreError.h"
 #include "game/GameComponents.h"
 #include "game/core/SavedProgress.h"
+#include "app/WindowRun.h"
 
 #ifndef LARIAT_DEFAULT_ASSETS_DIR
 #define LARIAT_DEFAULT_ASSETS_DIR "assets"
@@ -50,6 +53,52 @@ struct FrameTimes {
     }
 };
 
+// Every component type scene files may name. The camera module has no registration of its own yet.
+void registerComponents(engine::ComponentRegistry& registry) {
+    game::registerGameComponents(registry);
+    engine::registerRenderComponents(registry);
+    if (!registry.has("Camera")) registry.add<engine::Camera>("Camera");
+}
+
+// The set-up both modes share: the assets folder, the store, the scene with its registry, assets and
+// levels, the first level loaded; then `mode` runs the game. Returns the exit code.
+template <class Mode>
+int withGame(const Options& options, const std::filesystem::path& assets, Mode&& mode) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(assets, ec)) {
+        std::cerr << "lariat: assets folder " << assets.string() << " does not exist or is not a folder\n";
+        return 1;
+    }
+
+    std::unique_ptr<engine::SettingsStore> store;
+    try {
+        const std::filesystem::path storePath =
+            options.storePath.empty() ? engine::SettingsStore::defaultPath() : std::filesystem::path(options.storePath);
+        store = engine::SettingsStore::openFile(storePath);
+    } catch (const engine::StoreError& e) {
+        std::cerr << "lariat: " << e.what() << "\n";
+        return 1;
+    }
+    StoreAttachment attached(*store);
+
+    try {
+        engine::Scene scene(options.seed);
+        engine::ComponentRegistry registry;
+        registerComponents(registry);
+        engine::AssetLibrary library(assets, registry, scene);
+        engine::SceneManager scenes(library, scene, library.readBuildList());
+        if (scenes.sceneCount() == 0) {
+            std::cerr << "lariat: " << (assets / "scenes/build.json").string() << ": the build list names no scene\n";
+            return 1;
+        }
+        scenes.loadSceneNow(0);
+        return mode(scene, scenes);
+    } catch (const engine::AssetError& e) {
+        std::cerr << "lariat: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 std::string GameApp::assetsDir() const {
@@ -62,50 +111,27 @@ int GameApp::run() {
         return 0;
     }
     if (!options_.headless) {
-        std::cout << "lariat: the game window is not built yet; running the game headless for "
-                  << kDefaultHeadlessSeconds << " seconds instead.\n";
-        return runHeadless(kDefaultHeadlessSeconds);
+        WindowRun::Settings window;
+        if (options_.width > 0) {
+            window.width = options_.width;
+            window.height = options_.height;
+        }
+        window.screenshotPath = options_.screenshotPath;
+        if (options_.frames > 0) window.frames = options_.frames;
+        return withGame(options_, assetsDir(),
+                        [&](engine::Scene& scene, engine::SceneManager&) { return WindowRun(window).run(scene); });
     }
     return runHeadless(options_.seconds > 0.0 ? options_.seconds : kDefaultHeadlessSeconds);
 }
 
 int GameApp::runHeadless(double seconds) {
-    const std::filesystem::path assets = assetsDir();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assets, ec)) {
-        std::cerr << "lariat: assets folder " << assets.string() << " does not exist or is not a folder\n";
-        return 1;
-    }
-
-    std::unique_ptr<engine::SettingsStore> store;
-    try {
-        const std::filesystem::path storePath =
-            options_.storePath.empty() ? engine::SettingsStore::defaultPath() : std::filesystem::path(options_.storePath);
-        store = engine::SettingsStore::openFile(storePath);
-    } catch (const engine::StoreError& e) {
-        std::cerr << "lariat: " << e.what() << "\n";
-        return 1;
-    }
-    StoreAttachment attached(*store);
-
-    try {
-        engine::Scene scene(options_.seed);
-        engine::ComponentRegistry registry;
-        game::registerGameComponents(registry);
-        engine::AssetLibrary library(assets, registry, scene);
-        engine::SceneManager scenes(library, scene, library.readBuildList());
-        if (scenes.sceneCount() == 0) {
-            std::cerr << "lariat: " << (assets / "scenes/build.json").string() << ": the build list names no scene\n";
-            return 1;
-        }
-        scenes.loadSceneNow(0);
-
+    return withGame(options_, assetsDir(), [&](engine::Scene& scene, engine::SceneManager& scenes) {
         const auto frames = static_cast<long long>(std::llround(seconds / kHeadlessFrameTime));
         FrameTimes times;
         times.ms.reserve(static_cast<std::size_t>(frames));
         for (long long i = 0; i < frames; ++i) {
             const auto begin = std::chrono::steady_clock::now();
-            scene.frame(kHeadlessFrameTime);
+            scene.frame(static_cast<float>(kHeadlessFrameTime));
             const auto end = std::chrono::steady_clock::now();
             times.ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
         }
@@ -128,11 +154,8 @@ int GameApp::runHeadless(double seconds) {
                 return 1;
             }
         }
-    } catch (const engine::AssetError& e) {
-        std::cerr << "lariat: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }
 
 }  // namespace app

@@ -20,6 +20,18 @@ bool parseUnsigned(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// "WxH", each side 64..8192.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    std::uint64_t w = 0, h = 0;
+    if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return false;
+    if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -35,6 +47,7 @@ std::string usage() {
            "  --report FILE          write a JSON report of a headless run\n"
            "  --screenshot FILE      render --frames N frames and save them as a PNG picture\n"
            "  --frames N             frames to render before the screenshot\n"
+           "  --size WxH             window or screenshot size in pixels (default 540x960)\n"
            "  --help                 show this text\n";
 }
 
@@ -81,6 +94,12 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.frames = static_cast<int>(n);
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSize(v, o.width, o.height)) {
+                error = "--size takes WIDTHxHEIGHT in pixels, each 64 to 8192, not '" + v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--store") {
             if (!value(o.storePath)) return std::nullopt;
         } else if (a == "--assets") {
@@ -93,6 +112,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             error = "unknown argument '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.headless && o.width > 0) {
+        error = "--size goes with the window; it does not go with --headless";
+        return std::nullopt;
     }
     if (!o.headless && (o.seconds > 0.0 || o.autoplay || !o.reportPath.empty())) {
         error = "--seconds, --autoplay and --report go with --headless";

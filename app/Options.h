@@ -19,6 +19,8 @@ struct Options {
     std::string reportPath;         // --report FILE: write a JSON report of the run
     std::string screenshotPath;     // --screenshot FILE: render frames and save a picture
     int frames = 0;                 // --frames N: frames to render for --screenshot
+    int width = 0;                  // --size WxH: window (or screenshot) width; 0 = the default
+    int height = 0;                 // --size WxH: its height
 };
 
 // Parses the arguments after the program name; on failure `error` says what was wrong.

@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   libbullet-dev librecast-dev
   libsdl2-dev libgles-dev libegl-dev fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles2
 )
 
 missing=()

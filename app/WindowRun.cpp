@@ -1,0 +1,158 @@
+#include "app/WindowRun.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <iostream>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include "engine/platform/Audio.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/Vibration.h"
+#include "engine/platform/sdl/InputRouter.h"
+#include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlVibration.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/platform/sdl/WindowError.h"
+#include "engine/render/Display.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrameTime = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;  // a stall longer than this is not replayed as game time
+
+// Writes RGBA rows, bottom row first, as an opaque RGB PNG.
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = &rgba[static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) * 4];
+        std::uint8_t* to = &rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 3];
+        for (int x = 0; x < width; ++x) {
+            to[x * 3 + 0] = from[x * 4 + 0];
+            to[x * 3 + 1] = from[x * 4 + 1];
+            to[x * 3 + 2] = from[x * 4 + 2];
+        }
+    }
+    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+}
+
+}  // namespace
+
+int WindowRun::run(engine::Scene& scene) {
+    const bool shot = !settings_.screenshotPath.empty();
+    int code = 1;
+    try {
+        engine::Window::Options options;
+        options.width = settings_.width;
+        options.height = settings_.height;
+        options.visible = !shot;
+        engine::Window window(options);
+        engine::Renderer renderer(scene);
+        code = shot ? screenshot(scene, renderer) : play(scene, window, renderer);
+    } catch (const engine::WindowError& e) {
+        std::cerr << "lariat: " << e.what()
+                  << "\nlariat: the game needs a display with OpenGL ES 3.0; use --headless to run without one\n";
+        code = 1;
+    } catch (const std::runtime_error& e) {
+        // Shader and framebuffer faults: the driver cannot draw what the game needs.
+        std::cerr << "lariat: cannot draw: " << e.what() << "\n";
+        code = 1;
+    }
+    SDL_Quit();
+    return code;
+}
+
+int WindowRun::play(engine::Scene& scene, engine::Window& window, engine::Renderer& renderer) {
+    engine::InputRouter input(scene);
+    engine::SdlAudio sound(scene.system<engine::Audio>());
+    if (!sound.isOpen()) std::cerr << "lariat: no sound device (" << sound.deviceError() << "); playing silently\n";
+    engine::SdlVibration rumble(scene.system<engine::Vibration>());
+    engine::Display& display = scene.system<engine::Display>();
+    engine::FramePacer pacer(1.0 / kFrameTime);
+
+    bool wasPaused = false;
+    while (!window.quitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            window.handle(e);
+            input.handle(e, window);
+        }
+        if (window.quitRequested()) break;
+        window.updateDisplay(display);
+        const glm::ivec2 size = window.drawableSize();
+
+        if (window.paused()) {
+            // Minimised or in the background: no game time passes and the sound stops; a damaged
+            // picture is redrawn as it was.
+            if (!wasPaused) {
+                input.releaseAll();
+                sound.setPaused(true);
+                wasPaused = true;
+            }
+            if (window.takeRedraw()) {
+                renderer.render(size.x, size.y);
+                window.present();
+            }
+            SDL_WaitEventTimeout(nullptr, 100);
+            continue;
+        }
+        if (wasPaused) {
+            sound.setPaused(false);
+            pacer.reset();  // resume where it was, not a long frame later
+            wasPaused = false;
+        }
+        window.takeRedraw();
+
+        const double dt = std::min(pacer.beginFrame(), kLongestFrame);
+        input.update();
+        scene.frame(static_cast<float>(dt));
+        renderer.render(size.x, size.y);
+        window.present();
+        pacer.waitForNextFrame();
+    }
+    return 0;
+}
+
+int WindowRun::screenshot(engine::Scene& scene, engine::Renderer& renderer) {
+    const int w = settings_.width, h = settings_.height;
+    engine::Display& display = scene.system<engine::Display>();
+    display.setSize(glm::vec2(w, h));
+    display.setPixelRatio(1.0f);
+    const int frames = std::max(settings_.frames, 1);
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < frames; ++i) {
+        // Ctrl+C and a polite kill arrive as a quit request; a screenshot run heeds them too.
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT)) {
+            std::cerr << "lariat: stopped before the screenshot was taken\n";
+            return 1;
+        }
+        scene.frame(static_cast<float>(kFrameTime));
+        if (i + 1 < frames) {
+            renderer.render(w, h);
+        } else {
+            pixels = renderer.renderToImage(w, h);
+        }
+    }
+    if (!writePng(settings_.screenshotPath, w, h, pixels)) {
+        std::cerr << "lariat: could not write the screenshot to " << settings_.screenshotPath << "\n";
+        return 1;
+    }
+    const engine::RenderStats& s = renderer.stats();
+    std::cout << "lariat: wrote " << settings_.screenshotPath << " (" << w << " x " << h << ") after " << frames
+              << " frames: " << s.drawCalls << " draw calls, " << s.triangles << " triangles (" << s.shadowTriangles
+              << " in the shadow map), " << s.modelsSeen << " models in view | " << engine::Renderer::description()
+              << "\n";
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Scene;
+class Window;
+class Renderer;
+}  // namespace engine
+
+namespace app {
+
+// The game in its window: window events, the input router, one scene frame of the real time that
+// passed (clamped), the renderer and the swap, 60 times a second, until the window closes. For a
+// screenshot it instead runs a set number of frames of exactly 1/60 s, so the picture repeats, and
+// saves the last one as a PNG.
+class WindowRun {
+public:
+    struct Settings {
+        int width = 540;             // window points (pixels of a screenshot)
+        int height = 960;
+        std::string screenshotPath;  // empty: play
+        int frames = 30;             // frames before the screenshot
+    };
+
+    explicit WindowRun(Settings settings) : settings_(std::move(settings)) {}
+
+    // Opens the window and runs `scene` in it; the exit code. No display: a message and 1.
+    int run(engine::Scene& scene);
+
+private:
+    int play(engine::Scene& scene, engine::Window& window, engine::Renderer& renderer);
+    int screenshot(engine::Scene& scene, engine::Renderer& renderer);
+
+    Settings settings_;
+};
+
+}  // namespace app

@@ -1,0 +1,219 @@
+// Frame time of the renderer on the software rasteriser: the ranch's ground and scenery with 500
+// walking animals of ten kinds in view, at 960 × 540. It needs a display: without one it runs itself
+// again under xvfb-run. It measures twice, in child runs: with every core the machine has and with
+// LP_NUM_THREADS=2, the two-core budget machine, whose figures are the result lines; each three
+// times, taking the middle run.
+#include <SDL2/SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/camera/Camera.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/render/Display.h"
+#include "engine/render/Model.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr int kWidth = 960, kHeight = 540;
+constexpr int kAnimals = 500;
+constexpr int kWarmup = 30, kFrames = 240;
+
+engine::ModelPart part(engine::PartShape shape, glm::vec3 at, glm::vec3 size, const char* hex,
+                       engine::PartRole role = engine::PartRole::None, bool far = true) {
+    engine::ModelPart p;
+    p.shape = shape;
+    p.position = at;
+    p.scale = size;
+    unsigned v = 0;
+    std::sscanf(hex + 1, "%x", &v);
+    p.color = {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
+    p.role = role;
+    p.castShadows = false;  // animals cast a round ground shadow instead, see below
+    p.showFar = far;
+    return p;
+}
+
+// A four-legged animal of about a metre, as the game builds them: a round body, a boxy head with
+// ears, four legs and a tail; `k` varies size and colours between the ten kinds. As the budget asks
+// of a herd, the ears and tail are left out far away and the animal casts a round ground shadow
+// rather than drawing itself into the shadow map.
+std::vector<engine::ModelPart> animal(int k) {
+    using engine::PartRole;
+    using engine::PartShape;
+    const char* coats[] = {"#f4f1ea", "#3b3b3b", "#f2a7b5", "#c9a27a", "#ffffff",
+                           "#8a5a3c", "#d8d0c0", "#e8c07a", "#6e6e6e", "#b5653e"};
+    const char* faces[] = {"#2f2f2f", "#f4f1ea", "#e8909f", "#8a6a4a", "#f0c040",
+                           "#5a3a2a", "#404040", "#c09050", "#303030", "#f4f1ea"};
+    const float s = 0.8f + 0.05f * static_cast<float>(k);
+    const glm::vec3 leg(0.14f * s, 0.5f * s, 0.14f * s);
+    return {
+        part(PartShape::Sphere, {0, 0.75f * s, 0}, {0.8f * s, 0.62f * s, 1.05f * s}, coats[k], PartRole::Body),
+        part(PartShape::Box, {0, 0.95f * s, 0.62f * s}, {0.34f * s, 0.34f * s, 0.38f * s}, faces[k], PartRole::Head),
+        part(PartShape::Box, {-0.2f * s, 1.08f * s, 0.58f * s}, {0.16f * s, 0.06f * s, 0.1f * s}, faces[k], PartRole::Head, false),
+        part(PartShape::Box, {0.2f * s, 1.08f * s, 0.58f * s}, {0.16f * s, 0.06f * s, 0.1f * s}, faces[k], PartRole::Head, false),
+        part(PartShape::Box, {-0.22f * s, 0.25f * s, 0.3f * s}, leg, faces[k], PartRole::LegFrontLeft),
+        part(PartShape::Box, {0.22f * s, 0.25f * s, 0.3f * s}, leg, faces[k], PartRole::LegFrontRight),
+        part(PartShape::Box, {-0.22f * s, 0.25f * s, -0.3f * s}, leg, faces[k], PartRole::LegBackLeft),
+        part(PartShape::Box, {0.22f * s, 0.25f * s, -0.3f * s}, leg, faces[k], PartRole::LegBackRight),
+        part(PartShape::Box, {0, 0.85f * s, -0.55f * s}, {0.1f * s, 0.1f * s, 0.22f * s}, coats[k], PartRole::Tail, false),
+    };
+}
+
+struct Result {
+    double fps = 0, meanMs = 0, p95Ms = 0;
+    int drawCalls = 0;
+    std::size_t triangles = 0, shadowTriangles = 0, seen = 0;
+};
+
+// One measured run in this process: the scene, the window, the frames.
+int measure() {
+    engine::Scene scene;
+    engine::ComponentRegistry registry;
+    engine::registerRenderComponents(registry);
+    registry.add<engine::Camera>("Camera");
+    const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+    engine::AssetLibrary library(assets, registry, scene);
+    library.loadSceneObjects("scenes/ranch.json");
+    engine::Camera* camera = engine::Camera::main(scene);
+    if (!camera) {
+        std::fprintf(stderr, "bench_render_frame: the ranch has no main camera\n");
+        return 1;
+    }
+
+    // Animals on a grid over the ground the camera sees, each placed only where it shows on screen.
+    const glm::vec2 viewport(kWidth, kHeight);
+    int placed = 0;
+    for (int row = 0; placed < kAnimals && row < 200; ++row) {
+        for (int col = -40; col <= 40 && placed < kAnimals; ++col) {
+            const glm::vec3 at(8.0f - static_cast<float>(row) * 1.6f, 0.0f, static_cast<float>(col) * 1.5f +
+                                                                               (row % 2 ? 0.75f : 0.0f));
+            const glm::vec3 s = camera->worldToScreen(at + glm::vec3(0, 0.6f, 0), viewport);
+            if (s.z <= 0 || s.x < 20 || s.x > kWidth - 20 || s.y < 20 || s.y > kHeight - 20) continue;
+            engine::SceneObject& o = scene.createObject("Animal");
+            o.transform().setPosition(at);
+            o.transform().setEulerAngles({0, static_cast<float>((placed * 37) % 360), 0});
+            engine::Model& m = o.addComponent<engine::Model>();
+            m.parts = animal(placed % 10);
+            m.pose = placed % 3 ? "walk" : "idle";
+            m.groundShadow = 0.6f;
+            ++placed;
+        }
+    }
+
+    engine::Window::Options options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.visible = false;
+    engine::Window window(options);
+    engine::Renderer renderer(scene);
+    scene.system<engine::Display>().setSize(viewport);
+
+    std::vector<double> ms;
+    for (int i = 0; i < kWarmup + kFrames; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        scene.frame(1.0f / 60.0f);
+        renderer.render(kWidth, kHeight);
+        window.present();
+        glFinish();  // the software rasteriser works behind the call; count all of it
+        const auto end = std::chrono::steady_clock::now();
+        if (i >= kWarmup) ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double v : ms) sum += v;
+    const engine::RenderStats& s = renderer.stats();
+    const double mean = sum / static_cast<double>(ms.size());
+    std::printf("result %.2f %.3f %.3f %d %zu %zu %zu %d\n", 1000.0 / mean, mean, ms[ms.size() * 95 / 100], s.drawCalls,
+                s.triangles, s.shadowTriangles, s.modelsSeen, placed);
+    std::printf("renderer %s\n", engine::Renderer::description().c_str());
+    return 0;
+}
+
+// Runs this program as a measuring child with `threads` rasteriser threads (0: the driver's choice).
+bool child(const char* self, int threads, Result& r, std::string& renderer, int& placed) {
+    std::string cmd;
+    if (threads > 0) cmd = "LP_NUM_THREADS=" + std::to_string(threads) + " ";
+    cmd += std::string("'") + self + "' --measure 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return false;
+    char line[512];
+    bool ok = false;
+    while (std::fgets(line, sizeof line, pipe)) {
+        if (std::sscanf(line, "result %lf %lf %lf %d %zu %zu %zu %d", &r.fps, &r.meanMs, &r.p95Ms, &r.drawCalls,
+                        &r.triangles, &r.shadowTriangles, &r.seen, &placed) == 8) {
+            ok = true;
+        } else if (std::string(line).rfind("renderer ", 0) == 0) {
+            renderer = std::string(line + 9);
+            if (!renderer.empty() && renderer.back() == '\n') renderer.pop_back();
+        } else {
+            std::fputs(line, stderr);
+        }
+    }
+    return pclose(pipe) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--measure") {
+        try {
+            return measure();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench_render_frame: %s\n", e.what());
+            return 1;
+        }
+    }
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!display) {
+        if (std::getenv("LARIAT_BENCH_UNDER_XVFB")) {
+            std::fprintf(stderr, "bench_render_frame: xvfb-run gave no display\n");
+            return 1;
+        }
+        // No display here: the same program again, under a virtual one.
+        setenv("LARIAT_BENCH_UNDER_XVFB", "1", 1);
+        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", argv[0], static_cast<char*>(nullptr));
+        std::fprintf(stderr, "bench_render_frame: no display and no xvfb-run to make one\n");
+        return 1;
+    }
+
+    // The machine may be shared: three runs of each, and the middle one counts.
+    auto median = [&](int threads, Result& out, std::string& renderer, int& placed) {
+        std::vector<Result> runs(3);
+        for (Result& r : runs) {
+            if (!child(argv[0], threads, r, renderer, placed)) return false;
+        }
+        std::sort(runs.begin(), runs.end(), [](const Result& a, const Result& b) { return a.fps < b.fps; });
+        out = runs[1];
+        return true;
+    };
+    Result all, two;
+    std::string renderer;
+    int placed = 0;
+    if (!median(0, all, renderer, placed) || !median(2, two, renderer, placed)) {
+        std::fprintf(stderr, "bench_render_frame: a measuring run failed\n");
+        return 1;
+    }
+    std::printf("%s, %d x %d, %d animals placed in view, %d models seen\n", renderer.c_str(), kWidth, kHeight, placed,
+                static_cast<int>(two.seen));
+    std::printf("all cores:  %.1f fps (mean %.2f ms, 95th percentile %.2f ms)\n", all.fps, all.meanMs, all.p95Ms);
+    std::printf("2 threads:  %.1f fps (mean %.2f ms, 95th percentile %.2f ms)\n", two.fps, two.meanMs, two.p95Ms);
+    std::printf("per frame: %d draw calls, %zu triangles, of which %zu in the shadow map\n", two.drawCalls,
+                two.triangles, two.shadowTriangles);
+    std::printf("bench render_fps_all_cores: %.1f fps\n", all.fps);
+    std::printf("bench render_fps: %.1f fps\n", two.fps);
+    std::printf("bench render_draw_calls: %d calls\n", two.drawCalls);
+    std::printf("bench render_triangles: %zu triangles\n", two.triangles);
+    return 0;
+}

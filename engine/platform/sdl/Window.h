@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include <SDL2/SDL.h>
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Display;
+
+// The game's window with its OpenGL ES 3.0 context: portrait 540 × 960 by default, resizable to any
+// shape, high-DPI aware, fullscreen on F11 or Alt+Enter. It pauses while minimised or out of focus
+// and asks to quit when closed. Vsync is off: the game paces its own frames.
+class Window {
+public:
+    struct Options {
+        int width = 540;          // window points
+        int height = 960;
+        bool visible = true;      // false for screenshots
+        std::string title = "Lariat";
+    };
+
+    // Opens the window and makes its context current; throws WindowError saying why it cannot.
+    explicit Window(const Options& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Reacts to one event: close, focus, minimise, restore, exposure and the fullscreen keys.
+    void handle(const SDL_Event& event);
+    bool quitRequested() const { return quit_; }   // closed, or the system asked us to stop
+    bool paused() const { return minimised_ || unfocused_; }  // no game time passes
+    bool takeRedraw();                             // the picture was damaged since last asked
+    glm::ivec2 size() const;                       // window points
+    glm::ivec2 drawableSize() const;               // framebuffer pixels
+    float pixelRatio() const;                      // pixels per point (2 on a high-DPI screen)
+    void updateDisplay(Display& display) const;    // hands the drawable size and pixel ratio to the game
+    void toggleFullscreen();                       // desktop-sized fullscreen and back
+    void present();                                // shows the frame just drawn
+    SDL_Window* sdl() const { return window_; }    // the SDL window
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool quit_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
+    bool redraw_ = false;
+};
+
+}  // namespace engine

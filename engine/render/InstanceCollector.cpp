@@ -1,0 +1,149 @@
+#include "engine/render/InstanceCollector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Model.h"
+#include "engine/render/ModelSystem.h"
+#include "engine/render/PoseAnimator.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+namespace {
+
+const InstanceGroup kEmpty{};
+
+float largestScale(const glm::mat4& m) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                               glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+void moveInto(InstanceGroup& g, std::vector<InstanceData>& viewOnly, std::vector<InstanceData>& both,
+              std::vector<InstanceData>& shadowOnly) {
+    g.instances.clear();
+    g.instances.insert(g.instances.end(), viewOnly.begin(), viewOnly.end());
+    g.shadowBegin = g.instances.size();
+    g.instances.insert(g.instances.end(), both.begin(), both.end());
+    g.viewEnd = g.instances.size();
+    g.instances.insert(g.instances.end(), shadowOnly.begin(), shadowOnly.end());
+    viewOnly.clear();
+    both.clear();
+    shadowOnly.clear();
+}
+
+}  // namespace
+
+const InstanceGroup& InstanceCollector::rigid(std::uint32_t meshId, MeshDetail detail) const {
+    const std::size_t i = meshId * kMeshDetailCount + static_cast<std::size_t>(detail);
+    return i < rigid_.size() ? rigid_[i] : kEmpty;
+}
+
+const InstanceGroup& InstanceCollector::shape(PartShape s, MeshDetail detail) const {
+    return shapes_[static_cast<std::size_t>(s) * kMeshDetailCount + static_cast<std::size_t>(detail)];
+}
+
+void InstanceCollector::begin(ModelSystem& models) {
+    seen_ = culled_ = 0;
+    blobs_.instances.clear();
+    grow(models.cache().size());
+}
+
+void InstanceCollector::grow(std::size_t meshes) {
+    // Meshes are only ever added to the cache, so the groups grow with it and never shrink.
+    const std::size_t groups = meshes * kMeshDetailCount;
+    if (rigid_.size() < groups) {
+        rigid_.resize(groups);
+        rigidBins_.resize(groups);
+    }
+}
+
+void InstanceCollector::collect(ModelSystem& models, const View& view) {
+    begin(models);
+    for (Model* m : models.models()) gather(*m, view);
+    finish();
+}
+
+void InstanceCollector::collectUnder(ModelSystem& models, const SceneObject& root, const View& view) {
+    begin(models);
+    for (Model* m : root.getComponentsInChildren<Model>(true)) gather(*m, view);
+    finish();
+}
+
+void InstanceCollector::gather(Model& model, const View& view) {
+    const ModelMesh& mesh = model.mesh();
+    grow(mesh.id + 1);  // a model seen for the first time may have just built its mesh
+
+    const glm::mat4 world = model.transform().localToWorld();
+    const glm::vec3 centre(world * glm::vec4(mesh.boundsCentre, 1.0f));
+    const float radius = mesh.boundsRadius * largestScale(world);
+    const bool inView = view.camera.intersectsSphere(centre, radius);
+    const bool casts = model.castShadows && view.shadow && view.shadow->intersectsSphere(centre, radius);
+    if (!inView && !casts) {
+        ++culled_;
+        return;
+    }
+    if (inView) ++seen_;
+    if (inView && model.groundShadow > 0.0f) {
+        // Lifted models (an animal carried on the stack) cast a smaller, fainter shadow.
+        const glm::vec3 at(world[3]);
+        const float lift = std::max(at.y, 0.0f);
+        const float size = model.groundShadow / (1.0f + 0.25f * lift);
+        const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(at.x, 0.0f, at.z)), glm::vec3(size, 1, size));
+        blobs_.instances.push_back(InstanceData::of(m, glm::vec4(1, 1, 1, std::clamp(1.0f - lift / 6.0f, 0.25f, 1.0f))));
+    }
+
+    const float distance = glm::distance(centre, view.eye);
+    const MeshDetail detail = radius < distance * view.lowDetailRatio ? MeshDetail::Low : MeshDetail::Full;
+
+    glm::mat4 rootMatrix = world;
+    const bool posed = mesh.layout.animated();
+    if (posed) {
+        float seconds = 0.0f;
+        const PoseAnimator::Pose p = model.currentPose(seconds);
+        PoseAnimator::evaluate(mesh.layout, p, seconds, pose_);
+        rootMatrix = world * pose_.root.matrix();
+    }
+
+    // The camera's copy goes to the group of its detail; the shadow's to the low group. A low copy
+    // seen by both passes is stored once, in the run both draw.
+    const auto d = static_cast<std::size_t>(detail);
+    const std::size_t low = static_cast<std::size_t>(MeshDetail::Low);
+    auto place = [&](Bins* bins, const InstanceData& data, bool partCasts, bool partShown) {
+        const bool view = inView && partShown;
+        const bool shadow = casts && partCasts;
+        if (view && shadow && d == low) {
+            bins[low].both.push_back(data);
+            return;
+        }
+        if (view) bins[d].viewOnly.push_back(data);
+        if (shadow) bins[low].shadowOnly.push_back(data);
+    };
+
+    if (!mesh.rigid[0].indices.empty()) {
+        Bins* bins = &rigidBins_[mesh.id * kMeshDetailCount];
+        place(bins, InstanceData::of(rootMatrix, glm::vec4(1.0f)), mesh.rigidCasterIndices[low] > 0,
+              !mesh.rigid[d].indices.empty());
+    }
+    for (const PosedPart& part : mesh.posed) {
+        const glm::mat4 m = world * pose_.matrices[part.part] * part.local;
+        Bins* bins = &shapeBins_[static_cast<std::size_t>(part.shape) * kMeshDetailCount];
+        place(bins, InstanceData::of(m, part.color), part.castShadows && part.showFar,
+              part.showFar || detail == MeshDetail::Full);
+    }
+}
+
+void InstanceCollector::finish() {
+    blobs_.viewEnd = blobs_.instances.size();
+    blobs_.shadowBegin = blobs_.instances.size();
+    for (std::size_t i = 0; i < rigid_.size(); ++i) {
+        moveInto(rigid_[i], rigidBins_[i].viewOnly, rigidBins_[i].both, rigidBins_[i].shadowOnly);
+    }
+    for (std::size_t i = 0; i < shapes_.size(); ++i) {
+        moveInto(shapes_[i], shapeBins_[i].viewOnly, shapeBins_[i].both, shapeBins_[i].shadowOnly);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Frustum.h"
+#include "engine/render/InstanceGroup.h"
+#include "engine/render/MeshDetail.h"
+#include "engine/render/ModelPose.h"
+#include "engine/render/PartShape.h"
+
+namespace engine {
+
+class Model;
+class ModelSystem;
+class SceneObject;
+
+// Gathers the frame's models into instance groups: one group per model mesh for the parts that do
+// not move, one per unit shape for every posed part of every model, so 500 animals of ten kinds
+// cost a few dozen groups, not thousands. Culls against the camera and the sun's shadow volume,
+// poses what is seen and picks the low detail for far models; shadows always use the low detail.
+// Keeps its memory between frames.
+class InstanceCollector {
+public:
+    // What to gather for.
+    struct View {
+        Frustum camera;                   // what the camera sees
+        const Frustum* shadow = nullptr;  // what casts into the shadow map; null for no shadow pass
+        glm::vec3 eye{0.0f};              // camera position, for picking detail
+        float lowDetailRatio = 0.06f;     // low detail when bounding radius / distance falls below this
+    };
+
+    // Clears the groups and gathers every running model of `models`.
+    void collect(ModelSystem& models, const View& view);
+    // Clears the groups and gathers only the models at or below `root` (portraits).
+    void collectUnder(ModelSystem& models, const SceneObject& root, const View& view);
+
+    // The rigid parts of model mesh `meshId` at `detail`; empty if none this frame.
+    const InstanceGroup& rigid(std::uint32_t meshId, MeshDetail detail) const;
+    // The posed parts drawn as unit `shape` at `detail`.
+    const InstanceGroup& shape(PartShape shape, MeshDetail detail) const;
+    // Round ground shadows under the models that ask for one: a unit disc (x, z in -1..1) placed on
+    // the ground (y = 0) and sized per copy; the tint's alpha is its darkness, lighter when lifted.
+    const InstanceGroup& groundShadows() const { return blobs_; }
+    std::size_t meshGroups() const { return rigid_.size() / kMeshDetailCount; }  // model meshes known
+    std::size_t modelsSeen() const { return seen_; }     // models in the camera's view this frame
+    std::size_t modelsCulled() const { return culled_; } // models in neither view
+
+private:
+    struct Bins {
+        std::vector<InstanceData> viewOnly, both, shadowOnly;
+    };
+    void begin(ModelSystem& models);
+    void grow(std::size_t meshes);
+    void gather(Model& model, const View& view);
+    void finish();
+
+    std::vector<InstanceGroup> rigid_;  // by mesh id × detail
+    std::vector<Bins> rigidBins_;
+    std::array<InstanceGroup, 5 * kMeshDetailCount> shapes_;  // by shape × detail
+    std::array<Bins, 5 * kMeshDetailCount> shapeBins_;
+    InstanceGroup blobs_;  // camera pass only
+    ModelPose pose_;  // scratch
+    std::size_t seen_ = 0, culled_ = 0;
+};
+
+}  // namespace engine

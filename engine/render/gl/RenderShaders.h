@@ -1,0 +1,20 @@
+#pragma once
+
+// The renderer's GLSL ES 3.00 sources, compiled once when the renderer is made.
+namespace engine::shaders {
+
+// Models: per-instance matrix rows and tint, sun and sky light per face, the sun's shadow per pixel.
+extern const char* const kModelVertex;
+extern const char* const kModelFragment;
+// Models into the sun's shadow map: depth only.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// Round ground shadows: a soft disc that darkens what is already drawn.
+extern const char* const kGroundShadowVertex;
+extern const char* const kGroundShadowFragment;
+// Draw-queue triangles: textured and coloured; the distance-field variant for crisp text.
+extern const char* const kBatchVertex;
+extern const char* const kBatchFragment;
+extern const char* const kDistanceFieldFragment;
+
+}  // namespace engine::shaders

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+#include "engine/render/InstanceCollector.h"
+#include "engine/render/InstanceData.h"
+#include "engine/render/gl/BatchDrawer.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GpuMeshes.h"
+#include "engine/render/gl/RenderStats.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/ShadowMap.h"
+#include "engine/render/gl/TextureCache.h"
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+// Draws a scene with OpenGL ES 3.0: the models as the main camera sees them, lit by the sun and the
+// sky with the sun's soft shadow, one instanced draw call per mesh; then the draw queue's world
+// batches and the interface on top. Needs a current GL context; shaders, buffers and the shadow
+// map are made here, once.
+class Renderer {
+public:
+    // What the renderer draws with; the defaults fit the software renderer's budget.
+    struct Settings {
+        int shadowMapSize = 1024;     // texels on a side
+        float casterReach = 30.0f;    // metres toward the sun beyond the view that still cast into it
+        float lowDetailRatio = 0.06f;   // far models (radius / distance below this) use fewer triangles
+    };
+
+    explicit Renderer(Scene& scene);
+    Renderer(Scene& scene, const Settings& settings);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws one frame into framebuffer `target` (0 for the window) of `width` × `height` pixels.
+    void render(int width, int height, GLuint target = 0);
+    // Draws one frame offscreen and returns it as RGBA rows, bottom row first.
+    std::vector<std::uint8_t> renderToImage(int width, int height);
+    // Draws the models at and below `root` alone (switched off or not), framed from their front and
+    // a little above, on a clear background: a `size` × `size` RGBA picture, bottom row first.
+    std::vector<std::uint8_t> renderPortrait(const SceneObject& root, int size);
+    const RenderStats& stats() const { return stats_; }  // what the last frame cost
+    // The GL version and renderer strings, e.g. "OpenGL ES 3.2 Mesa 22.3.6 | llvmpipe (...)".
+    static std::string description();
+
+private:
+    struct Light {
+        glm::vec3 toSun{0.0f, 1.0f, 0.0f};
+        glm::vec3 sunColor{0.75f};
+        glm::vec3 skyColor{0.6f};
+        glm::vec3 groundColor{0.35f};
+        float shadowStrength = 0.6f;
+        float shadowDistance = 70.0f;
+    };
+    struct DrawItem {
+        GpuMesh mesh;                 // a copy: the mesh table may grow while the frame is packed
+        std::size_t first = 0;        // first instance in the frame's buffer
+        std::size_t viewCount = 0;    // instances the camera pass draws from `first`
+        std::size_t shadowFirst = 0;  // first instance the shadow pass draws
+        std::size_t shadowCount = 0;
+        float size = 0.0f;            // bounding radius of the mesh, for drawing small things first
+    };
+
+    Light lightOf() const;
+    void packInstances();
+    void shadowPass(const glm::mat4& lightViewProjection);
+    void modelPass(const glm::mat4& viewProjection, const glm::mat4& shadowMatrix, const Light& light,
+                   float shadowTexel);
+    void addItem(const GpuMesh& mesh, const InstanceGroup& group, float size);
+    void groundShadowPass(const glm::mat4& viewProjection, const Light& light);
+
+    Scene& scene_;
+    Settings settings_;
+    GlProgram modelProgram_;
+    GlProgram shadowProgram_;
+    GlProgram groundShadowProgram_;
+    GpuMeshes meshes_;
+    ShadowMap shadow_;
+    TextureCache textures_;
+    BatchDrawer batches_;
+    RenderTarget offscreen_;
+    RenderTarget portrait_;
+    GLuint instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    InstanceCollector collector_;
+    std::vector<InstanceData> staging_;
+    std::vector<DrawItem> items_;
+    std::size_t blobFirst_ = 0;  // the ground shadows' run in the frame's instance buffer
+    RenderStats stats_;
+};
+
+}  // namespace engine

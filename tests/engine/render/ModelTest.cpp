@@ -1,0 +1,237 @@
+// Models in a scene: shared meshes, the split into still and posed parts, culling, and poses taken
+// from the object's animation state.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "RenderTestSupport.h"
+#include "engine/anim/StateGraphLibrary.h"
+#include "engine/anim/StateMachine.h"
+#include "engine/render/InstanceCollector.h"
+#include "engine/render/Model.h"
+#include "engine/render/ModelSystem.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using namespace engine;
+
+Model& addModel(Scene& scene, const std::vector<ModelPart>& parts, glm::vec3 at, const std::string& name = "m") {
+    SceneObject& o = scene.createObject(name);
+    o.transform().setPosition(at);
+    Model& m = o.addComponent<Model>();
+    m.parts = parts;
+    return m;
+}
+
+// A camera at (10, 8, 0) looking toward -x and down, as the game's camera looks at the yard.
+InstanceCollector::View yardView(const Frustum* shadow = nullptr) {
+    const glm::vec3 eye(10, 8, 0);
+    const glm::mat4 view = glm::lookAtLH(eye, glm::vec3(0, 0, 0), glm::vec3(0, 1, 0));
+    const glm::mat4 proj = glm::perspectiveLH_NO(glm::radians(50.0f), 9.0f / 16.0f, 0.3f, 400.0f);
+    InstanceCollector::View v;
+    v.camera = Frustum::fromMatrix(proj * view);
+    v.shadow = shadow;
+    v.eye = eye;
+    return v;
+}
+
+TEST(ModelMeshCache, SameDescriptionsShareOneMeshAndAnyDifferenceMakesAnother) {
+    ModelMeshCache cache;
+    const auto sheep = render_test::sheep();
+    const ModelMesh& a = cache.get(sheep);
+    const ModelMesh& b = cache.get(render_test::sheep());
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(cache.size(), 1u);
+
+    auto black = sheep;
+    black[0].color = {0.1f, 0.1f, 0.1f, 1};
+    auto shadowless = sheep;
+    shadowless[8].castShadows = false;
+    auto taller = sheep;
+    taller[0].scale.y += 0.01f;
+    for (const auto* other : {&black, &shadowless, &taller}) {
+        const ModelMesh& c = cache.get(*other);
+        EXPECT_NE(&c, &a);
+    }
+    EXPECT_EQ(cache.size(), 4u);
+    EXPECT_EQ(cache.at(3).id, 3u);
+    EXPECT_EQ(&cache.at(0), &a);
+}
+
+TEST(ModelMeshCache, StillPartsAreMergedWithCastersFirstAndPosedPartsListed) {
+    auto parts = render_test::sheep();
+    parts.push_back(render_test::part(PartShape::Box, {0, 0.01f, 0}, {2, 0.02f, 2}));
+    parts.back().castShadows = false;
+    const ModelMesh mesh = ModelMeshCache::build(parts);
+    ASSERT_EQ(mesh.posed.size(), 8u) << "body, head, eye, four legs and tail";
+    EXPECT_EQ(mesh.posed[2].part, 2u);
+    EXPECT_EQ(mesh.posed[2].color, glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(mesh.rigid[0].triangleCount(), 24u) << "the two unposed boxes";
+    EXPECT_EQ(mesh.rigidCasterIndices[0], 36u) << "the casting patch comes first";
+    float matWidth = 0;
+    for (std::size_t i = 36; i < mesh.rigid[0].indices.size(); ++i) {
+        matWidth = std::max(matWidth, mesh.rigid[0].vertices[mesh.rigid[0].indices[i]].position.x);
+    }
+    EXPECT_FLOAT_EQ(matWidth, 1.0f) << "then the shadowless mat, 2 m across";
+    EXPECT_GT(mesh.boundsRadius, 1.0f);
+
+    const ModelMesh still = ModelMeshCache::build(std::vector<ModelPart>{render_test::part(PartShape::Cone, {}, {1, 3, 1})});
+    EXPECT_TRUE(still.posed.empty());
+    EXPECT_FALSE(still.layout.animated());
+    EXPECT_EQ(still.rigid[0].triangleCount(), 18u);
+    EXPECT_EQ(still.rigid[1].triangleCount(), 10u);
+
+    // Parts not shown far away are in the full mesh only; the shadow map draws the low one.
+    auto eared = std::vector<ModelPart>{render_test::part(PartShape::Box, {}, {1, 1, 1}),
+                                        render_test::part(PartShape::Box, {0, 0.6f, 0}, {0.2f, 0.2f, 0.2f})};
+    eared[1].showFar = false;
+    const ModelMesh far = ModelMeshCache::build(eared);
+    EXPECT_EQ(far.rigid[0].triangleCount(), 24u);
+    EXPECT_EQ(far.rigid[1].triangleCount(), 12u);
+    EXPECT_EQ(far.rigidCasterIndices[1], 36u);
+    EXPECT_NE(ModelMeshCache::keyOf(eared), ModelMeshCache::keyOf(std::vector<ModelPart>{eared[0], eared[0]}));
+}
+
+TEST(Models, HundredsOfAnimalsOfAFewKindsMakeAFewGroups) {
+    Scene scene;
+    std::vector<std::vector<ModelPart>> kinds;
+    for (int k = 0; k < 10; ++k) {
+        auto s = render_test::sheep();
+        s[0].color = {0.1f * k, 0.5f, 0.5f, 1};
+        kinds.push_back(s);
+    }
+    for (int i = 0; i < 500; ++i) addModel(scene, kinds[i % 10], {-(i / 25) * 1.5f, 0, (i % 25 - 12) * 1.5f});
+    ModelSystem& models = scene.system<ModelSystem>();
+    EXPECT_EQ(models.models().size(), 500u);
+
+    InstanceCollector collector;
+    collector.collect(models, yardView());
+    EXPECT_EQ(models.cache().size(), 10u);
+    std::size_t groups = 0, instances = 0;
+    for (std::uint32_t id = 0; id < 10; ++id) {
+        for (MeshDetail d : {MeshDetail::Full, MeshDetail::Low}) {
+            const InstanceGroup& g = collector.rigid(id, d);
+            groups += !g.instances.empty();
+            instances += g.viewEnd;
+        }
+    }
+    for (PartShape s : {PartShape::Box, PartShape::Sphere, PartShape::Cylinder, PartShape::Cone, PartShape::Capsule}) {
+        for (MeshDetail d : {MeshDetail::Full, MeshDetail::Low}) {
+            const InstanceGroup& g = collector.shape(s, d);
+            groups += !g.instances.empty();
+            instances += g.viewEnd;
+        }
+    }
+    EXPECT_LE(groups, 24u) << "ten still meshes and two posed shapes, each at up to two details";
+    EXPECT_LE(collector.meshGroups(), 10u);
+    EXPECT_EQ(instances, collector.modelsSeen() * 9) << "each seen sheep: its still patch and eight posed parts";
+    EXPECT_GT(collector.modelsSeen(), 100u);
+    EXPECT_EQ(collector.modelsSeen() + collector.modelsCulled(), 500u);
+}
+
+TEST(Models, WhatTheCameraCannotSeeIsCulledUnlessItsShadowFalls) {
+    Scene scene;
+    const std::vector<ModelPart> tree = {render_test::part(PartShape::Cone, {0, 2, 0}, {2, 4, 2})};
+    addModel(scene, tree, {0, 0, 0}, "inView");
+    addModel(scene, tree, {30, 0, 0}, "behind");       // behind the camera
+    addModel(scene, tree, {0, 0, 60}, "farRight");     // well off the side
+    Model& hidden = addModel(scene, tree, {0, 0, 2}, "switchedOff");
+    hidden.setEnabled(false);
+
+    InstanceCollector collector;
+    collector.collect(scene.system<ModelSystem>(), yardView());
+    EXPECT_EQ(collector.modelsSeen(), 1u);
+    EXPECT_EQ(collector.modelsCulled(), 2u);
+    const InstanceGroup& g = collector.rigid(0, MeshDetail::Full);
+    ASSERT_EQ(g.instances.size(), 1u);
+    EXPECT_FLOAT_EQ(g.instances[0].row0.w, 0.0f) << "the one at the origin";
+
+    // With a shadow volume that holds the tree behind the camera, it is drawn into the shadow only.
+    // Shadows are drawn from the low detail, whatever detail the camera gets.
+    const Frustum sunBox = Frustum::fromMatrix(glm::orthoLH_NO(-40.0f, 40.0f, -40.0f, 40.0f, -100.0f, 100.0f) *
+                                               glm::lookAtLH(glm::vec3(0), glm::vec3(0, -1, 0.01f), glm::vec3(0, 0, 1)));
+    collector.collect(scene.system<ModelSystem>(), yardView(&sunBox));
+    EXPECT_EQ(collector.rigid(0, MeshDetail::Full).viewEnd, 1u);
+    EXPECT_EQ(collector.rigid(0, MeshDetail::Full).shadowCount(), 0u);
+    EXPECT_EQ(collector.rigid(0, MeshDetail::Low).shadowCount(), 2u)
+        << "the one in view and the one behind; the far one is outside the sun's box";
+    EXPECT_EQ(collector.modelsCulled(), 1u);
+}
+
+TEST(Models, GroundShadowsLieUnderTheModelsThatAskAndFadeWhenLifted) {
+    Scene scene;
+    const std::vector<ModelPart> body = {render_test::part(PartShape::Sphere, {0, 0.5f, 0}, {1, 1, 1})};
+    addModel(scene, body, {1, 0, 2}).groundShadow = 0.6f;
+    addModel(scene, body, {-1, 3, -1}).groundShadow = 0.6f;  // carried up high
+    addModel(scene, body, {0, 0, -2});                        // asks for none
+    InstanceCollector collector;
+    collector.collect(scene.system<ModelSystem>(), yardView());
+    const InstanceGroup& g = collector.groundShadows();
+    ASSERT_EQ(g.instances.size(), 2u);
+    EXPECT_EQ(g.viewEnd, 2u);
+    const InstanceData& ground = g.instances[0];
+    const InstanceData& lifted = g.instances[1];
+    EXPECT_FLOAT_EQ(ground.row0.w, 1.0f);
+    EXPECT_FLOAT_EQ(ground.row1.w, 0.0f) << "on the ground, not at the model's height";
+    EXPECT_FLOAT_EQ(ground.row2.w, 2.0f);
+    EXPECT_FLOAT_EQ(ground.row0.x, 0.6f);
+    EXPECT_FLOAT_EQ(lifted.row1.w, 0.0f);
+    EXPECT_LT(lifted.row0.x, ground.row0.x);
+    EXPECT_LT(lifted.tint.w, ground.tint.w);
+}
+
+TEST(Models, FarModelsUseTheLowDetail) {
+    Scene scene;
+    const std::vector<ModelPart> bush = {render_test::part(PartShape::Sphere, {0, 0.5f, 0}, {1, 1, 1})};
+    addModel(scene, bush, {0, 0, 0});
+    addModel(scene, bush, glm::vec3(10, 8, 0) + glm::normalize(glm::vec3(-10, -8, 0)) * 100.0f);  // far down the view
+    InstanceCollector collector;
+    collector.collect(scene.system<ModelSystem>(), yardView());
+    EXPECT_EQ(collector.rigid(0, MeshDetail::Full).viewEnd, 1u);
+    EXPECT_EQ(collector.rigid(0, MeshDetail::Low).viewEnd, 1u);
+}
+
+constexpr const char* kGait = R"({
+  "parameters": [{"name": "moving", "type": "bool"}],
+  "states": [{"name": "Stand", "pose": "idle", "loop": true}, {"name": "Go", "pose": "walk", "loop": true}],
+  "entry": "Stand",
+  "transitions": [{"from": "Stand", "to": "Go", "conditions": [{"param": "moving", "op": "true"}]},
+                  {"from": "Go", "to": "Stand", "conditions": [{"param": "moving", "op": "false"}]}]
+})";
+
+TEST(Models, PoseFollowsTheStateMachineOfTheObjectOrItsParent) {
+    Scene scene;
+    scene.system<StateGraphLibrary>().add("graphs/gait.json", kGait);
+    SceneObject& animal = scene.createObject("Sheep");
+    StateMachine& machine = animal.addComponent<StateMachine>("graphs/gait.json");
+    SceneObject& look = scene.createObject("Look", &animal);
+    Model& model = look.addComponent<Model>();
+    model.parts = render_test::sheep();
+
+    float t = 0;
+    scene.frame(1.0f / 60);
+    EXPECT_EQ(model.currentPose(t), PoseAnimator::Pose::Idle);
+    machine.setBool("moving", true);
+    scene.frame(1.0f / 60);
+    EXPECT_EQ(model.currentPose(t), PoseAnimator::Pose::Walk);
+
+    // A held pose wins over the machine; without a machine a model idles.
+    model.pose = "lasso";
+    EXPECT_EQ(model.currentPose(t), PoseAnimator::Pose::Lasso);
+    Model& loose = addModel(scene, render_test::sheep(), {});
+    EXPECT_EQ(loose.currentPose(t), PoseAnimator::Pose::Idle);
+}
+
+TEST(Models, PartsChangedAtRunTimeBuildANewMesh) {
+    Scene scene;
+    Model& m = addModel(scene, render_test::sheep(), {});
+    const ModelMesh* before = &m.mesh();
+    m.parts.pop_back();
+    EXPECT_EQ(&m.mesh(), before) << "kept until told";
+    m.partsChanged();
+    EXPECT_NE(&m.mesh(), before);
+    EXPECT_EQ(m.mesh().rigid[0].triangleCount(), 0u);
+}
+
+}  // namespace
