@@ -15,13 +15,14 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/camera/Camera.h"
-#include "engine/render/RenderComponents.h"
+#include "engine/anim/StateGraphLibrary.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreError.h"
 #include "game/GameComponents.h"
 #include "game/core/SavedProgress.h"
+#include "app/EngineComponents.h"
 #include "app/WindowRun.h"
 
 #ifndef LARIAT_DEFAULT_ASSETS_DIR
@@ -53,11 +54,10 @@ struct FrameTimes {
     }
 };
 
-// Every component type scene files may name. The camera module has no registration of its own yet.
+// Every component type scene files may name.
 void registerComponents(engine::ComponentRegistry& registry) {
+    registerEngineComponents(registry);
     game::registerGameComponents(registry);
-    engine::registerRenderComponents(registry);
-    if (!registry.has("Camera")) registry.add<engine::Camera>("Camera");
 }
 
 // The set-up both modes share: the assets folder, the store, the scene with its registry, assets and
@@ -86,7 +86,12 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
         engine::ComponentRegistry registry;
         registerComponents(registry);
         engine::AssetLibrary library(assets, registry, scene);
+        // State graphs come from the same assets folder; they must be reachable before any machine is made.
+        scene.system<engine::StateGraphLibrary>().useAssets(library);
         engine::SceneManager scenes(library, scene, library.readBuildList());
+        // Each level's walkable surface is built as it loads, so its first frame has it whole.
+        engine::NavWorld& nav = scene.system<engine::NavWorld>();
+        scenes.sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
         if (scenes.sceneCount() == 0) {
             std::cerr << "lariat: " << (assets / "scenes/build.json").string() << ": the build list names no scene\n";
             return 1;
@@ -131,7 +136,7 @@ int GameApp::runHeadless(double seconds) {
         times.ms.reserve(static_cast<std::size_t>(frames));
         for (long long i = 0; i < frames; ++i) {
             const auto begin = std::chrono::steady_clock::now();
-            scene.frame(static_cast<float>(kHeadlessFrameTime));
+            scene.frame(kHeadlessFrameTime);
             const auto end = std::chrono::steady_clock::now();
             times.ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
         }

@@ -22,6 +22,18 @@ public:
         next->push_back(std::move(e));
         list_ = std::move(next);
     }
+    // Appends a plain function on behalf of `receiver` (who removes it with removeAll).
+    void add(const void* receiver, std::function<void(Args...)> fn) {
+        auto next = std::make_shared<std::vector<Entry>>(*list_);
+        next->push_back(Entry{receiver, CallKey{}, std::move(fn)});
+        list_ = std::move(next);
+    }
+    // Removes every handler `receiver` added.
+    void removeAll(const void* receiver) {
+        auto next = std::make_shared<std::vector<Entry>>(*list_);
+        std::erase_if(*next, [&](const Entry& e) { return e.receiver == receiver; });
+        list_ = std::move(next);
+    }
     // Removes the last occurrence of receiver->method; nothing happens if it is not there.
     template <class R>
     void remove(R* receiver, void (R::*method)(Args...)) {

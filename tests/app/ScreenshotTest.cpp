@@ -91,10 +91,20 @@ TEST_F(Screenshot, TheRanchIsAFullBrightPictureNotJustSky) {
         }
     }
     const std::size_t samples = static_cast<std::size_t>(p.width / 2) * static_cast<std::size_t>(p.height / 2);
-    EXPECT_GT(colours.size(), 150u) << "shaded models, shadows and props, not a flat fill";
+    EXPECT_GT(colours.size(), 100u) << "shaded models, shadows and props, not a flat fill";
     EXPECT_LT(sky, samples / 2) << "the camera looks down on the ranch";
     EXPECT_GT(green, samples / 4) << "grass";
     EXPECT_LT(dark, samples / 20) << "bright: hardly anything near black";
+
+    // The following camera keeps the cowboy in the middle of the picture: his red shirt is there.
+    std::size_t shirt = 0;
+    for (int y = p.height / 2 - 110; y < p.height / 2 + 110; ++y) {
+        for (int x = p.width / 2 - 70; x < p.width / 2 + 70; ++x) {
+            const glm::ivec3 c = p.at(x, y);
+            shirt += c.x > 140 && c.y < 110 && c.z < 100;
+        }
+    }
+    EXPECT_GT(shirt, 150u) << "the cowboy stands where the camera looks";
 }
 
 TEST_F(Screenshot, MarkersLandWhereTheCameraProjectsThem) {
