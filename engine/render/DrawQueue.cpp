@@ -28,6 +28,10 @@ DrawBatch& DrawQueue::batch(DrawSpace space, TextureId texture, int layer, bool 
     b.depthTest = depthTest;
     b.distanceField = distanceField;
     b.clip = clip;
+    if (!spare_.empty()) {
+        b.vertices = std::move(spare_.back());
+        spare_.pop_back();
+    }
     batches_.push_back(std::move(b));
     return batches_.back();
 }
@@ -44,7 +48,12 @@ void DrawQueue::addRect(DrawBatch& b, const glm::vec2& min, const glm::vec2& max
 }
 
 void DrawQueue::clear() {
-    // Keep the vectors' memory for the next frame: the interface redraws every frame.
+    // The vertex memory goes back to a pool for the next frame: the interface redraws every frame, and
+    // this keeps it from allocating while it does.
+    for (DrawBatch& b : batches_) {
+        b.vertices.clear();
+        spare_.push_back(std::move(b.vertices));
+    }
     batches_.clear();
 }
 

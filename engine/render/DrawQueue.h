@@ -31,6 +31,7 @@ public:
 private:
     Scene& scene_;
     std::vector<DrawBatch> batches_;
+    std::vector<std::vector<DrawVertex>> spare_;  // emptied vertex lists, capacity kept
 };
 
 }  // namespace engine
