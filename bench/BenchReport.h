@@ -18,7 +18,8 @@ public:
         double itemsPerIteration;
     };
 
-    explicit BenchReport(std::vector<Line> lines) : lines_(std::move(lines)) {}
+    // Plain console output: colour codes would stand in front of the result lines.
+    explicit BenchReport(std::vector<Line> lines) : ConsoleReporter(OO_None), lines_(std::move(lines)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);

@@ -251,6 +251,7 @@ BENCHMARK(NavFullBuild)->Arg(1)->Arg(engine::NavSettings{}.buildWorkers)->Unit(b
 // Console output as usual, plus the real time per iteration of each benchmark by name.
 class Report : public benchmark::ConsoleReporter {
 public:
+    Report() : ConsoleReporter(OO_None) {}  // no colour codes in front of the result lines
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

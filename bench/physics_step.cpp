@@ -247,6 +247,7 @@ void registerRounds() {
 // Console output as usual, and the median real time per step over each benchmark's rounds.
 class MedianReport : public benchmark::ConsoleReporter {
 public:
+    MedianReport() : ConsoleReporter(OO_None) {}  // no colour codes in front of the result lines
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "engine/assets/AssetLibrary.h"
+#include "app/EngineComponents.h"
+#include "engine/anim/StateGraphLibrary.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "game/GameComponents.h"
 #include "engine/camera/Camera.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/render/Display.h"
 #include "engine/render/Model.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -81,10 +83,11 @@ struct Result {
 int measure() {
     engine::Scene scene;
     engine::ComponentRegistry registry;
-    engine::registerRenderComponents(registry);
-    registry.add<engine::Camera>("Camera");
+    app::registerEngineComponents(registry);
+    game::registerGameComponents(registry);
     const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
     engine::AssetLibrary library(assets, registry, scene);
+    scene.system<engine::StateGraphLibrary>().useAssets(library);
     library.loadSceneObjects("scenes/ranch.json");
     engine::Camera* camera = engine::Camera::main(scene);
     if (!camera) {
