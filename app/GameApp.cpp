@@ -87,7 +87,9 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
         registerComponents(registry);
         engine::AssetLibrary library(assets, registry, scene);
         // State graphs come from the same assets folder; they must be reachable before any machine is made.
-        scene.system<engine::StateGraphLibrary>().useAssets(library);
+        engine::StateGraphLibrary& graphs = scene.system<engine::StateGraphLibrary>();
+        game::registerGameStateCallbacks(graphs.callbacks());
+        graphs.useAssets(library);
         engine::SceneManager scenes(library, scene, library.readBuildList());
         // Each level's walkable surface is built as it loads, so its first frame has it whole.
         engine::NavWorld& nav = scene.system<engine::NavWorld>();

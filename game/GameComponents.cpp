@@ -1,13 +1,45 @@
 #include "game/GameComponents.h"
 
+#include "engine/anim/StateCallbackRegistry.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "game/animals/AnimalController.h"
+#include "game/animals/AnimalIdleState.h"
+#include "game/animals/AnimalPatrolingState.h"
+#include "game/animals/AnimalRunningState.h"
+#include "game/animals/AnimalSpawner.h"
+#include "game/camera/CameraController.h"
+#include "game/core/GameManager.h"
+#include "game/player/AnimalCatcher.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/PlayerStackController.h"
+#include "game/player/RopeMovement.h"
+#include "game/ranch/DropAnimalPlaceTrigger.h"
+#include "game/ui/CloseLineRendererTrigger.h"
+#include "game/ui/LinePositions.h"
+#include "game/ui/TutorialController.h"
 
 namespace game {
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
     // Subsystem by subsystem, in the order of their folders.
+    registry.add<GameManager>("GameManager");
     registry.add<PlayerMovement>("PlayerMovement");
+    registry.add<PlayerStackController>("PlayerStackController");
+    registry.add<AnimalCatcher>("AnimalCatcher");
+    registry.add<RopeMovement>("RopeMovement");
+    registry.add<AnimalController>("AnimalController");
+    registry.add<AnimalSpawner>("AnimalSpawner");
+    registry.add<DropAnimalPlaceTrigger>("DropAnimalPlaceTrigger");
+    registry.add<TutorialController>("TutorialController");
+    registry.add<LinePositions>("LinePositions");
+    registry.add<CloseLineRendererTrigger>("CloseLineRendererTrigger");
+    registry.add<CameraController>("CameraController");
+}
+
+void registerGameStateCallbacks(engine::StateCallbackRegistry& registry) {
+    registry.add<AnimalIdleState>("AnimalIdleState");
+    registry.add<AnimalPatrolingState>("AnimalPatrolingState");
+    registry.add<AnimalRunningState>("AnimalRunningState");
 }
 
 }  // namespace game

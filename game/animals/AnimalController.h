@@ -1,0 +1,76 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Slider.h"
+#include "game/core/Enums.h"
+#include "game/core/ICatchable.h"
+#include "game/core/IDropable.h"
+#include "game/core/LevelOfAnimal.h"
+
+namespace game {
+
+// Every catchable animal: times its own catch under the lasso with the bar over its head, hands itself
+// onto the player's stack with a short arc flight and a change of size, jumps into a pen when dropped,
+// and runs the follow-up of a catch (first-time guidance, and a golden animal's return to base).
+// Roaming, idling and fleeing belong to its behaviour states, which read the flags here.
+class AnimalController : public engine::Component, public ICatchable, public IDropable {
+public:
+    engine::ObjectRef kilitUi;              // lock badge, shown by the lasso while the player's level is too low
+    float catchTime = 5.0f;                 // length of the catch timer, seconds
+    float _tempCatchTime = 5.0f;            // catchTime as it was when created; restored when a catch stops
+    engine::RoutineHandle catchingCorotine;  // the running catch timer
+    engine::Ref<engine::Slider> healthTimeSlider;  // the catch bar among the children
+    bool isAnimalGettingCaught = false;     // the catch timer runs
+    engine::ObjectRef targetPlayer;         // the catching player: parent while carried, point fled from
+    engine::ObjectRef animalPosition;       // the point standing for the animal's own place when it flees
+    bool selectedGameObject = false;        // the lasso has picked this animal
+    Enums meAnimalType = Enums::Sheep;      // the animal's kind
+    engine::ObjectRef halatTopluluk;        // rope coil drawn on a roped animal
+    bool isAnimalinList = false;            // on the player's stack already
+    LevelOfAnimal level = LevelOfAnimal::level1;  // player level needed to catch it
+    bool isTutorialAnimal = false;          // counts for the first-time guidance
+
+    void describe(engine::FieldVisitor& v) override;
+
+    void StartCatching(engine::Transform& playerPosition) override;  // starts the catch timer
+    void StopCatching() override;                                     // abandons a catch, timer back to full
+    void Dropped(std::vector<engine::ObjectRef>& fencePosition, std::vector<engine::ObjectRef>& fenchAnimalList,
+                 Enums animalType) override;  // taken off the stack into a pen of its kind
+    Enums MyType() override;                  // its kind
+
+    // Lift-flight target scale for a kind, or a negative value when that flight keeps the scale.
+    static float LiftScale(Enums kind);
+    // Drop-flight target scale for a kind, or a negative value when that flight keeps the scale.
+    static float DropScale(Enums kind);
+
+protected:
+    void onCreate() override;
+    void onEnable() override;
+    void onStart() override;
+    void onDisable() override;
+
+private:
+    void Stacked();                                                  // onto the player's stack, once
+    void UnStacked(std::vector<engine::ObjectRef>& fencePositions);  // off the stack, to a random drop spot
+    void Stacked_NormalPlayer();    // the foot marker one slot up
+    void Stacked_HorsePlayer();     // the horse marker one slot up
+    void UNStacked_NormalPlayer();  // the foot marker one slot down
+    void UNStacked_HorsePlayer();   // the horse marker one slot down
+
+    engine::Routine StartedCatching();  // the catch timer: drains the bar, then ends the catch
+    // The lift flight onto a stack marker: after 0.25 s, a rising arc with the kind's stacked size.
+    engine::Routine MovetoMovingObjectWithRisingScale(engine::ObjectRef changePositionObject, engine::ObjectRef stopPos,
+                                                      float duration, glm::vec3 rotation, bool isNormalPlayer);
+    engine::Routine MovetoMovingObjectWithRising(engine::ObjectRef changePositionObject, engine::ObjectRef stopPos,
+                                                 float duration, glm::vec3 rotation);
+    engine::Routine GoBackBasePosition();  // the follow-up of a catch: guidance, a golden animal's return
+
+    engine::RoutineHandle liftFlight_;  // the flight onto the stack, stopped if a pen takes the animal first
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/player/PlayerStackController.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/core/Events.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
+
+namespace game {
+
+PlayerStackController* PlayerStackController::Instance = nullptr;
+
+void PlayerStackController::describe(engine::FieldVisitor& v) {
+    v.field("maxItemsOnPlayer", maxItemsOnPlayer);
+    v.field("playerYIncrementValue", playerYIncrementValue);
+    v.field("stackPos", stackPos);
+    v.field("stackPosOnHorse", stackPosOnHorse);
+    v.field("myLevel", myLevel);
+    v.field("vfxStacking", vfxStacking);
+    v.field("vfxCatching", vfxCatching);
+    v.field("basePosition", basePosition);
+}
+
+void PlayerStackController::onCreate() {
+    Instance = this;
+    if (stackPosOnHorse) defaultStackPosHorse = stackPosOnHorse->transform().localPosition();
+    if (stackPos) defaultStackPosNormal = stackPos->transform().localPosition();
+    // The scene's values count only on the very first run; after that the saved ones rule.
+    maxItemsOnPlayer = SavedProgress::ensureDefault(SaveKeys::capacity, maxItemsOnPlayer);
+    myLevel = SavedProgress::ensureDefault(SaveKeys::gameLevel, myLevel);
+}
+
+void PlayerStackController::onEnable() {
+    Events::OnCapacityUpgraded.add(this, &PlayerStackController::UpdateCapasity);
+    Events::OnLevelUpgraded.add(this, &PlayerStackController::UpdateMyLevel);
+}
+
+void PlayerStackController::onDisable() {
+    Events::OnCapacityUpgraded.remove(this, &PlayerStackController::UpdateCapasity);
+    Events::OnLevelUpgraded.remove(this, &PlayerStackController::UpdateMyLevel);
+}
+
+void PlayerStackController::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void PlayerStackController::HorseStackDefaultPosition() {
+    if (stackPosOnHorse) stackPosOnHorse->transform().setLocalPosition(defaultStackPosHorse);
+}
+
+void PlayerStackController::NormalStackDefaultPosition() {
+    if (stackPos) stackPos->transform().setLocalPosition(defaultStackPosNormal);
+}
+
+void PlayerStackController::UpdateCapasity() { maxItemsOnPlayer = SavedProgress::get(SaveKeys::capacity); }
+
+void PlayerStackController::UpdateMyLevel() {
+    myLevel = SavedProgress::get(SaveKeys::gameLevel);
+    // The level display refreshes here too (UIManager::UpdateLevelwithUI) once the interface layer exists.
+}
+
+engine::ObjectRef PlayerStackController::activeMarker() const { return isHorsePlayer ? stackPosOnHorse : stackPos; }
+
+void PlayerStackController::raiseMarker(bool onHorse) {
+    if (engine::SceneObject* marker = (onHorse ? stackPosOnHorse : stackPos).get())
+        marker->transform().translate(glm::vec3(0.0f, playerYIncrementValue, 0.0f));
+}
+
+void PlayerStackController::lowerMarker(bool onHorse) {
+    if (engine::SceneObject* marker = (onHorse ? stackPosOnHorse : stackPos).get())
+        marker->transform().translate(glm::vec3(0.0f, -playerYIncrementValue, 0.0f));
+}
+
+bool PlayerStackController::isFull() const {
+    return static_cast<int>(itemsOnPlayer.size()) >= maxItemsOnPlayer;
+}
+
+}  // namespace game

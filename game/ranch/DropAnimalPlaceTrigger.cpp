@@ -1,0 +1,146 @@
+#include "game/ranch/DropAnimalPlaceTrigger.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/camera/CameraController.h"
+#include "game/core/IDropable.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
+#include "game/core/TagManager.h"
+#include "game/player/AnimalCatcher.h"
+#include "game/player/PlayerStackController.h"
+#include "game/ui/TutorialController.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kDropInterval = 0.15f;
+
+IDropable* dropableOf(const engine::ComponentRefBase& ref) { return dynamic_cast<IDropable*>(ref.getBase()); }
+
+bool isCarried(const engine::Component& part) {
+    const PlayerStackController* stack = PlayerStackController::Instance;
+    if (!stack) return false;
+    return std::find(stack->itemsOnPlayer.begin(), stack->itemsOnPlayer.end(), part.object().ref()) !=
+           stack->itemsOnPlayer.end();
+}
+
+}  // namespace
+
+void DropAnimalPlaceTrigger::describe(engine::FieldVisitor& v) {
+    v.field("dropPosition", dropPosition);
+    v.field("animalType", animalType);
+    v.field("maxForHorse", maxForHorse);
+    v.field("isSherifPlace", isSherifPlace);
+    v.field("sheriffController", sheriffController);
+    v.field("isTutroialBuy", isTutroialBuy);
+}
+
+void DropAnimalPlaceTrigger::onCreate() { animalSpawner = object().getComponent<AnimalSpawner>(); }
+
+void DropAnimalPlaceTrigger::onStart() {
+    if (isTutroialBuy) startRoutine(Tutorial());
+}
+
+void DropAnimalPlaceTrigger::onTriggerStay(engine::Volume& other) {
+    const float now = static_cast<float>(scene().clock().time());
+    if (!(now - SavedTime > DelayTime) || !other.object().compareTag(TagManager::PLAYER_TAG) || !oneTime) return;
+    oneTime = false;
+    SavedTime = now;
+    const PlayerStackController* stack = PlayerStackController::Instance;
+    // Nothing carried: the pen stays blocked until the player steps out and back in.
+    if (!stack || stack->itemsOnPlayer.empty()) return;
+
+    std::vector<engine::ComponentRefBase> dropables;
+    // Carried animals are children of the player, so the droppable parts are found below him.
+    for (engine::Component* part : other.object().getComponentsInChildren<engine::Component>())
+        if (dynamic_cast<IDropable*>(part)) dropables.push_back(part->refBase());
+    startRoutine(DropAllChildren(std::move(dropables)));
+
+    if (auto* catcher = other.object().getComponentInChildren<AnimalCatcher>(true))
+        if (engine::SceneObject* label = catcher->maxWriting.get()) label->setActive(false);
+    if (engine::SceneObject* sign = maxForHorse.get()) sign->setActive(false);
+    if (isTutroialBuy) CheckTutoril();
+}
+
+void DropAnimalPlaceTrigger::onTriggerExit(engine::Volume& other) {
+    if (other.object().compareTag(TagManager::PLAYER_TAG)) oneTime = true;
+}
+
+engine::ObjectRef DropAnimalPlaceTrigger::GiveTheAnimalToTheCustomer() {
+    if (fenchAnimalListForCustomer.empty()) return {};
+    const engine::ObjectRef animal = fenchAnimalListForCustomer.back();
+    fenchAnimalListForCustomer.pop_back();
+    return animal;
+}
+
+engine::Routine DropAnimalPlaceTrigger::DropAllChildren(std::vector<engine::ComponentRefBase> dropables) {
+    for (const engine::ComponentRefBase& ref : dropables) {
+        IDropable* part = dropableOf(ref);
+        // Only what is still on the stack is taken: an animal sold, destroyed or already taken by a pass
+        // that started while the player stepped out and back in is skipped, never counted twice.
+        if (part && part->MyType() == animalType && isCarried(*ref.getBase())) {
+            part->Dropped(dropPosition, fenchAnimalList, animalType);
+            if (!isSherifPlace)
+                if (AnimalSpawner* spawner = animalSpawner.get()) spawner->numberOfAnimal -= 1;
+        }
+        co_await engine::seconds(kDropInterval);
+        // At the sheriff's pen, each outlaw visited starts the sheriff's check of the pen here, 0.15 s
+        // after the visit (SheriffController::CheckIsThereDalton on `sheriffController`), once the
+        // sheriff exists.
+    }
+    co_await engine::seconds(kDropInterval);
+    oneTime = true;
+}
+
+void DropAnimalPlaceTrigger::CheckTutoril() {
+    TutorialController* tutorial = TutorialController::instance;
+    if (animalType == Enums::Dalton) {
+        if (SavedProgress::has(SaveKeys::daltonbirakildi)) return;
+        SavedProgress::mark(SaveKeys::auctionAlan);
+        if (tutorial) tutorial->SetLRtoCave();
+        SavedProgress::mark(SaveKeys::magarayakosuyor);
+        SavedProgress::mark(SaveKeys::daltonbirakildi);
+    }
+    if (animalType == Enums::Sheep) {
+        if (SavedProgress::has(SaveKeys::tut_koyun)) return;
+        if (tutorial && tutorial->currenShipCount > 3) {
+            if (CameraController* director = CameraController::instance) startRoutine(director->CamerGoCustomer());
+            TutorialController::SetOn(tutorial->LR_sheepBase, false);
+            SavedProgress::mark(SaveKeys::tut_koyun);
+        } else if (tutorial) {
+            tutorial->LR_CloseAll();
+            TutorialController::SetOn(tutorial->LR_door, true);
+        }
+    }
+    if (animalType == Enums::Turkey) {
+        if (SavedProgress::has(SaveKeys::tut_turkey) || !tutorial) return;
+        if (tutorial->currenTurkeyCount <= 1) {
+            tutorial->FindTurkeyTutorial();
+            return;
+        }
+        TutorialController::SetOn(tutorial->LR_turkeyBase, false);
+        SavedProgress::mark(SaveKeys::tut_turkey);
+        if (CameraController* director = CameraController::instance) startRoutine(director->ThirdBuyPlace());
+    }
+}
+
+engine::Routine DropAnimalPlaceTrigger::Tutorial() {
+    co_await engine::seconds(0.1f);
+    TutorialController* tutorial = TutorialController::instance;
+    if (!tutorial) co_return;
+    if (!SavedProgress::has(SaveKeys::tut_koyun) && animalType == Enums::Sheep) {
+        tutorial->LR_CloseAll();
+        TutorialController::SetOn(tutorial->LR_door, true);
+        tutorial->FindSheepTutorial();
+    }
+    if (!SavedProgress::has(SaveKeys::tut_turkey) && animalType == Enums::Turkey) {
+        tutorial->LR_CloseAll();
+        TutorialController::SetOn(tutorial->LR_upgradeSection, true);
+    }
+}
+
+}  // namespace game
