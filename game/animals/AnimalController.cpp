@@ -238,27 +238,12 @@ engine::Routine AnimalController::MovetoMovingObjectWithRisingScale(engine::Obje
                                                                     engine::ObjectRef stopPos, float duration,
                                                                     glm::vec3 rotation, bool isNormalPlayer) {
     co_await engine::seconds(kLiftWait);
-    engine::SceneObject* moved = changePositionObject.get();
-    engine::SceneObject* goal = stopPos.get();
-    if (!moved || !goal) co_return;
-    const glm::vec3 start = moved->transform().position();
-    const glm::vec3 startOffset = Helper::RisingArcStartOffset(start, goal->transform().position());
-    const glm::quat startRotation = moved->transform().localRotation();
-    const glm::quat endRotation = engine::angles::fromEuler(rotation);
     const glm::vec3 startScale = transform().localScale();
     const float target = LiftScale(meAnimalType);
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        moved = changePositionObject.get();
-        goal = stopPos.get();
-        if (!moved || !goal) co_return;
-        elapsed += scene().clock().deltaTime();
-        const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        moved->transform().setPosition(Helper::RisingArcPoint(start, goal->transform().position(), startOffset, t));
-        moved->transform().setLocalRotation(glm::slerp(startRotation, endRotation, t));
+    co_await Helper::RisingFlight(changePositionObject, stopPos, duration, rotation, [&](float t) {
         if (target >= 0.0f) transform().setLocalScale(glm::mix(startScale, glm::vec3(target), t));
-        co_await engine::nextFrame();
-    }
+    });
+    if (!changePositionObject || !stopPos) co_return;
     const PlayerStackController* stack = PlayerStackController::Instance;
     engine::SceneObject* player = targetPlayer.get();
     if (!stack) co_return;
@@ -272,27 +257,12 @@ engine::Routine AnimalController::MovetoMovingObjectWithRising(engine::ObjectRef
                                                                engine::ObjectRef stopPos, float duration,
                                                                glm::vec3 rotation) {
     co_await engine::seconds(kDropWait);
-    engine::SceneObject* moved = changePositionObject.get();
-    engine::SceneObject* goal = stopPos.get();
-    if (!moved || !goal) co_return;
-    const glm::vec3 start = moved->transform().position();
-    const glm::vec3 startOffset = Helper::RisingArcStartOffset(start, goal->transform().position());
-    const glm::quat startRotation = moved->transform().localRotation();
-    const glm::quat endRotation = engine::angles::fromEuler(rotation);
     const glm::vec3 startScale = transform().localScale();
     const float target = DropScale(meAnimalType);
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        moved = changePositionObject.get();
-        goal = stopPos.get();
-        if (!moved || !goal) co_return;
-        elapsed += scene().clock().deltaTime();
-        const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        moved->transform().setPosition(Helper::RisingArcPoint(start, goal->transform().position(), startOffset, t));
-        moved->transform().setLocalRotation(glm::slerp(startRotation, endRotation, t));
+    co_await Helper::RisingFlight(changePositionObject, stopPos, duration, rotation, [&](float t) {
         if (target >= 0.0f) transform().setLocalScale(glm::mix(startScale, glm::vec3(target), t));
-        co_await engine::nextFrame();
-    }
+    });
+    if (!changePositionObject || !stopPos) co_return;
     engine::StateMachine* machine = machineOf(object());
     if (machine) machine->setTrigger(TagManager::RELEASED_TRIGGER_ANIM);
     if (auto* agent = object().getComponent<engine::NavAgent>()) {

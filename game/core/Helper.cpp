@@ -82,6 +82,11 @@ engine::Routine Helper::MovetoMovingObject(engine::ObjectRef movingTransform, en
 engine::Routine Helper::MovetoMovingObjectWithRising(engine::ObjectRef obj, engine::ObjectRef target, float duration,
                                                      glm::vec3 rotation) {
     co_await engine::seconds(0.25f);
+    co_await RisingFlight(obj, target, duration, rotation);
+}
+
+engine::Routine Helper::RisingFlight(engine::ObjectRef obj, engine::ObjectRef target, float duration,
+                                     glm::vec3 rotation, std::function<void(float t)> eachStep) {
     engine::SceneObject* o = obj.get();
     engine::SceneObject* goal = target.get();
     if (!o || !goal) co_return;
@@ -97,6 +102,7 @@ engine::Routine Helper::MovetoMovingObjectWithRising(engine::ObjectRef obj, engi
         const float t = advance(elapsed, duration, *o);
         o->transform().setPosition(RisingArcPoint(start, goal->transform().position(), startOffset, t));
         o->transform().setLocalRotation(glm::slerp(fromRotation, toRotation, t));
+        if (eachStep) eachStep(t);
         co_await engine::nextFrame();
     }
 }

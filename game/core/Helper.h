@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/scene/Handle.h"
@@ -41,8 +43,15 @@ public:
     // After 0.1 s: local scale of `obj`, linear from its current scale to `targetSize`.
     static engine::Routine FadeInForOne(glm::vec3 targetSize, engine::ObjectRef obj, float duration);
 
-    // The rising arc is a bow whose centre lies one unit below the midpoint of start and end. Routines
-    // of other components fly their own copies of it with these three functions:
+    // The flight the rising-arc routines share, with no wait before it: world position along the arc
+    // to where `target` is at each step, local rotation toward the Euler angles `rotation` by the same
+    // t, then `eachStep(t)` for what a component's own flight adds (a change of scale). Ends early,
+    // quietly, when either object is destroyed: callers check both before their end action.
+    static engine::Routine RisingFlight(engine::ObjectRef obj, engine::ObjectRef target, float duration,
+                                        glm::vec3 rotation, std::function<void(float t)> eachStep = {});
+
+    // The rising arc is a bow whose centre lies one unit below the midpoint of start and end. Flights
+    // that differ from RisingFlight (local space, a fixed end) use these three functions:
     //   offset = RisingArcStartOffset(start, end)        once, when the flight begins
     //   position = RisingArcPoint(start, end, offset, t) every step, with the end of that step
 
