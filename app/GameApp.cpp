@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@
 #include "engine/store/StoreError.h"
 #include "game/GameComponents.h"
 #include "game/core/SavedProgress.h"
+#include "app/AutoplayBot.h"
 #include "app/EngineComponents.h"
 #include "app/WindowRun.h"
 
@@ -136,8 +138,11 @@ int GameApp::runHeadless(double seconds) {
         const auto frames = static_cast<long long>(std::llround(seconds / kHeadlessFrameTime));
         FrameTimes times;
         times.ms.reserve(static_cast<std::size_t>(frames));
+        std::optional<AutoplayBot> bot;
+        if (options_.autoplay) bot.emplace(scene);
         for (long long i = 0; i < frames; ++i) {
             const auto begin = std::chrono::steady_clock::now();
+            if (bot) bot->step();
             scene.frame(kHeadlessFrameTime);
             const auto end = std::chrono::steady_clock::now();
             times.ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
@@ -145,6 +150,10 @@ int GameApp::runHeadless(double seconds) {
 
         std::cout << "lariat: ran " << frames << " frames (" << scene.clock().time() << " s of game time) of scene "
                   << scenes.activeSceneIndex() << ", " << scene.objectCount() << " objects\n";
+        if (bot) {
+            std::cout << "lariat: the bot caught " << bot->caughtTotal() << " animals and penned " << bot->pennedTotal()
+                      << "\n";
+        }
         if (!options_.reportPath.empty()) {
             nlohmann::json report = {
                 {"seed", options_.seed},
@@ -154,6 +163,7 @@ int GameApp::runHeadless(double seconds) {
                 {"objects", scene.objectCount()},
                 {"frameTime", times.summary()},
             };
+            if (bot) report["autoplay"] = bot->report();
             std::ofstream out(options_.reportPath, std::ios::trunc);
             out << report.dump(2) << "\n";
             if (!out) {

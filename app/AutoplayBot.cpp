@@ -1,0 +1,148 @@
+#include "app/AutoplayBot.h"
+
+#include <limits>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Joystick.h"
+#include "game/animals/AnimalController.h"
+#include "game/player/PlayerStackController.h"
+#include "game/ranch/DropAnimalPlaceTrigger.h"
+
+namespace app {
+
+namespace {
+constexpr float kNearEnough = 45.0f;   // metres: farther animals are not worth the walk with a load on
+constexpr float kStuckSpeed = 0.3f;    // metres per second below which a walk counts as blocked
+constexpr float kStuckTime = 0.6f;     // seconds blocked before stepping aside
+constexpr float kSidestepTime = 0.7f;  // seconds of stepping aside along the obstacle
+
+std::string kindName(game::Enums kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    const auto& names = engine::EnumNames<game::Enums>::names;
+    return i < std::size(names) ? std::string(names[i]) : std::to_string(static_cast<int>(kind));
+}
+}  // namespace
+
+void AutoplayBot::count() {
+    const game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    if (stack) {
+        for (const engine::ObjectRef& item : stack->itemsOnPlayer) {
+            engine::SceneObject* o = item.get();
+            if (!o || !stacked_.insert(keyOf(item)).second) continue;
+            if (auto* animal = o->getComponent<game::AnimalController>()) ++caughtByKind_[animal->meAnimalType];
+        }
+    }
+    for (game::DropAnimalPlaceTrigger* pen : scene_.findComponents<game::DropAnimalPlaceTrigger>()) {
+        for (const auto* list : {&pen->fenchAnimalList, &pen->fenchAnimalListForCustomer}) {
+            for (const engine::ObjectRef& a : *list) {
+                if (a && penned_.insert(keyOf(a)).second) ++pennedByKind_[pen->AnimalType()];
+            }
+        }
+    }
+}
+
+engine::SceneObject* AutoplayBot::chooseAnimal(const glm::vec3& from) {
+    const game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    const int level = stack ? stack->myLevel : 0;
+    // Stay on the animal being caught: walking off would start its timer over.
+    if (engine::SceneObject* o = chased_.get()) {
+        auto* animal = o->getComponent<game::AnimalController>();
+        if (animal && animal->isActiveAndEnabled() && !animal->isAnimalinList && o->compareTag("animal")) return o;
+    }
+    engine::SceneObject* best = nullptr;
+    float bestDistance = kNearEnough;
+    for (game::AnimalController* animal : scene_.findComponents<game::AnimalController>()) {
+        engine::SceneObject& o = animal->object();
+        if (!o.compareTag("animal") || animal->isAnimalinList || static_cast<int>(animal->level) > level) continue;
+        const float d = glm::distance(from, o.transform().position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &o;
+        }
+    }
+    chased_ = best;
+    return best;
+}
+
+engine::SceneObject* AutoplayBot::choosePen(game::Enums kind) {
+    for (game::DropAnimalPlaceTrigger* pen : scene_.findComponents<game::DropAnimalPlaceTrigger>()) {
+        if (pen->AnimalType() == kind) return &pen->object();
+    }
+    return nullptr;
+}
+
+glm::vec2 AutoplayBot::steer(const glm::vec3& from, const glm::vec3& to) {
+    glm::vec2 d(to.x - from.x, to.z - from.z);
+    const float length = glm::length(d);
+    if (length < 0.4f) return glm::vec2(0.0f);
+    d /= length;
+    if (sidestepFor_ > 0.0f) {
+        // Along the obstacle: a quarter turn from the wanted way, then try straight again.
+        d = glm::vec2(-d.y, d.x) * sidestepSign_;
+    }
+    // The stick's mapping: right walks +z, up walks −x.
+    return {d.y, -d.x};
+}
+
+void AutoplayBot::step() {
+    count();
+    engine::SceneObject* player = scene_.findWithTag("Player");
+    engine::Joystick* stick = scene_.findComponent<engine::Joystick>(true);
+    if (!player || !stick) return;
+    const float dt = scene_.clock().deltaTime() > 0.0f ? scene_.clock().deltaTime() : 1.0f / 60.0f;
+    const glm::vec3 at = player->transform().position();
+
+    const game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    engine::SceneObject* goal = nullptr;
+    const bool carrying = stack && !stack->itemsOnPlayer.empty();
+    engine::SceneObject* animal = (stack && stack->isFull()) ? nullptr : chooseAnimal(at);
+    if (!animal && carrying) {
+        engine::SceneObject* top = stack->itemsOnPlayer.back().get();
+        if (auto* a = top ? top->getComponent<game::AnimalController>() : nullptr) goal = choosePen(a->meAnimalType);
+    } else {
+        goal = animal;
+    }
+    if (!goal) {
+        stick->setExternalAxes(0.0f, 0.0f, engine::AxisSource::Bot);
+        return;
+    }
+
+    // Blocked by a fence or a wall: step aside for a moment, alternating sides.
+    const float moved = glm::length(glm::vec2(at.x - lastPosition_.x, at.z - lastPosition_.z));
+    lastPosition_ = at;
+    if (sidestepFor_ > 0.0f) {
+        sidestepFor_ -= dt;
+    } else if (moved / dt < kStuckSpeed && glm::distance(at, goal->transform().position()) > 1.5f) {
+        stuckFor_ += dt;
+        if (stuckFor_ > kStuckTime) {
+            stuckFor_ = 0.0f;
+            sidestepFor_ = kSidestepTime;
+            sidestepSign_ = -sidestepSign_;
+        }
+    } else {
+        stuckFor_ = 0.0f;
+    }
+    const glm::vec2 axes = steer(at, goal->transform().position());
+    stick->setExternalAxes(axes.x, axes.y, engine::AxisSource::Bot);
+}
+
+nlohmann::json AutoplayBot::report() const {
+    nlohmann::json caught = nlohmann::json::object(), penned = nlohmann::json::object();
+    for (const auto& [kind, n] : caughtByKind_) caught[kindName(kind)] = n;
+    for (const auto& [kind, n] : pennedByKind_) penned[kindName(kind)] = n;
+    return {{"caught", caught}, {"penned", penned}};
+}
+
+int AutoplayBot::caughtTotal() const {
+    int n = 0;
+    for (const auto& [kind, c] : caughtByKind_) n += c;
+    return n;
+}
+
+int AutoplayBot::pennedTotal() const {
+    int n = 0;
+    for (const auto& [kind, c] : pennedByKind_) n += c;
+    return n;
+}
+
+}  // namespace app

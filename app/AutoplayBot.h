@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <utility>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Handle.h"
+#include "game/core/Enums.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+namespace app {
+
+// Plays headless the way a player would, through the joystick's axes only: walks to the nearest
+// animal the lasso may catch and stays on it until it is caught; when the stack is full, or nothing
+// catchable is left near, walks into the pen of the topmost carried animal. Counts what it caught and
+// penned per kind for the run's report.
+class AutoplayBot {
+public:
+    explicit AutoplayBot(engine::Scene& scene) : scene_(scene) {}
+
+    // Looks at the scene and sets the joystick for the coming frame; call once before each frame.
+    void step();
+    // {"caught": {kind: n}, "penned": {kind: n}} so far.
+    nlohmann::json report() const;
+    int caughtTotal() const;  // animals that reached the stack
+    int pennedTotal() const;  // animals that reached a pen
+
+private:
+    using Key = std::pair<std::uint32_t, std::uint32_t>;
+    static Key keyOf(const engine::ObjectRef& r) { return {r.index(), r.generation()}; }
+    void count();
+    engine::SceneObject* chooseAnimal(const glm::vec3& from);
+    engine::SceneObject* choosePen(game::Enums kind);
+    glm::vec2 steer(const glm::vec3& from, const glm::vec3& to);
+
+    engine::Scene& scene_;
+    engine::ObjectRef chased_;
+    std::set<Key> stacked_;
+    std::set<Key> penned_;
+    std::map<game::Enums, int> caughtByKind_;
+    std::map<game::Enums, int> pennedByKind_;
+    glm::vec3 lastPosition_{0.0f};
+    float stuckFor_ = 0.0f;
+    float sidestepFor_ = 0.0f;
+    float sidestepSign_ = 1.0f;
+};
+
+}  // namespace app
