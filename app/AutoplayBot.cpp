@@ -26,6 +26,11 @@ std::string kindName(game::Enums kind) {
 void AutoplayBot::count() {
     const game::PlayerStackController* stack = game::PlayerStackController::Instance;
     if (stack) {
+        const int carried = static_cast<int>(stack->itemsOnPlayer.size());
+        if (carried >= mostCarried_) {
+            mostCarried_ = carried;
+            capacity_ = stack->maxItemsOnPlayer;
+        }
         for (const engine::ObjectRef& item : stack->itemsOnPlayer) {
             engine::SceneObject* o = item.get();
             if (!o || !stacked_.insert(keyOf(item)).second) continue;
@@ -130,7 +135,7 @@ nlohmann::json AutoplayBot::report() const {
     nlohmann::json caught = nlohmann::json::object(), penned = nlohmann::json::object();
     for (const auto& [kind, n] : caughtByKind_) caught[kindName(kind)] = n;
     for (const auto& [kind, n] : pennedByKind_) penned[kindName(kind)] = n;
-    return {{"caught", caught}, {"penned", penned}};
+    return {{"caught", caught}, {"penned", penned}, {"mostCarried", mostCarried_}, {"capacity", capacity_}};
 }
 
 int AutoplayBot::caughtTotal() const {

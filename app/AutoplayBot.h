@@ -27,7 +27,7 @@ public:
 
     // Looks at the scene and sets the joystick for the coming frame; call once before each frame.
     void step();
-    // {"caught": {kind: n}, "penned": {kind: n}} so far.
+    // {"caught": {kind: n}, "penned": {kind: n}, "mostCarried": n, "capacity": n} so far.
     nlohmann::json report() const;
     int caughtTotal() const;  // animals that reached the stack
     int pennedTotal() const;  // animals that reached a pen
@@ -46,6 +46,8 @@ private:
     std::set<Key> penned_;
     std::map<game::Enums, int> caughtByKind_;
     std::map<game::Enums, int> pennedByKind_;
+    int mostCarried_ = 0;  // the tallest the stack has been
+    int capacity_ = 0;     // the capacity when it was tallest
     glm::vec3 lastPosition_{0.0f};
     float stuckFor_ = 0.0f;
     float sidestepFor_ = 0.0f;
