@@ -37,7 +37,9 @@ void AutoplayBot::count() {
             if (auto* animal = o->getComponent<game::AnimalController>()) ++caughtByKind_[animal->meAnimalType];
         }
     }
-    for (game::DropAnimalPlaceTrigger* pen : scene_.findComponents<game::DropAnimalPlaceTrigger>()) {
+    for (const auto& ref : pens_) {
+        game::DropAnimalPlaceTrigger* pen = ref.get();
+        if (!pen) continue;
         for (const auto* list : {&pen->fenchAnimalList, &pen->fenchAnimalListForCustomer}) {
             for (const engine::ObjectRef& a : *list) {
                 if (a && penned_.insert(keyOf(a)).second) ++pennedByKind_[pen->AnimalType()];
@@ -70,10 +72,22 @@ engine::SceneObject* AutoplayBot::chooseAnimal(const glm::vec3& from) {
 }
 
 engine::SceneObject* AutoplayBot::choosePen(game::Enums kind) {
-    for (game::DropAnimalPlaceTrigger* pen : scene_.findComponents<game::DropAnimalPlaceTrigger>()) {
-        if (pen->AnimalType() == kind) return &pen->object();
+    for (const auto& ref : pens_) {
+        game::DropAnimalPlaceTrigger* pen = ref.get();
+        if (pen && pen->isActiveAndEnabled() && pen->AnimalType() == kind) return &pen->object();
     }
     return nullptr;
+}
+
+void AutoplayBot::lookAround() {
+    engine::SceneObject* player = player_.get();
+    if (!player || !player->activeInHierarchy()) player_ = scene_.findWithTag("Player");
+    if (!stick_) stick_ = scene_.findComponent<engine::Joystick>(true);
+    if (--pensAge_ <= 0) {
+        pensAge_ = 30;
+        pens_.clear();
+        for (game::DropAnimalPlaceTrigger* pen : scene_.findComponents<game::DropAnimalPlaceTrigger>()) pens_.emplace_back(pen);
+    }
 }
 
 glm::vec2 AutoplayBot::steer(const glm::vec3& from, const glm::vec3& to) {
@@ -90,9 +104,10 @@ glm::vec2 AutoplayBot::steer(const glm::vec3& from, const glm::vec3& to) {
 }
 
 void AutoplayBot::step() {
+    lookAround();
     count();
-    engine::SceneObject* player = scene_.findWithTag("Player");
-    engine::Joystick* stick = scene_.findComponent<engine::Joystick>(true);
+    engine::SceneObject* player = player_.get();
+    engine::Joystick* stick = stick_.get();
     if (!player || !stick) return;
     const float dt = scene_.clock().deltaTime() > 0.0f ? scene_.clock().deltaTime() : 1.0f / 60.0f;
     const glm::vec3 at = player->transform().position();

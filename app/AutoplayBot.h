@@ -7,13 +7,20 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
 #include "engine/scene/Handle.h"
 #include "game/core/Enums.h"
 
 namespace engine {
+class Joystick;
 class Scene;
 class SceneObject;
 }  // namespace engine
+
+namespace game {
+class DropAnimalPlaceTrigger;
+}  // namespace game
 
 namespace app {
 
@@ -40,7 +47,14 @@ private:
     engine::SceneObject* choosePen(game::Enums kind);
     glm::vec2 steer(const glm::vec3& from, const glm::vec3& to);
 
+    void lookAround();
+
     engine::Scene& scene_;
+    // Found again only when gone (or, for the pens, twice a second, as zones open more of them).
+    engine::ObjectRef player_;
+    engine::Ref<engine::Joystick> stick_;
+    std::vector<engine::Ref<game::DropAnimalPlaceTrigger>> pens_;
+    int pensAge_ = 0;
     engine::ObjectRef chased_;
     std::set<Key> stacked_;
     std::set<Key> penned_;

@@ -13,18 +13,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetError.h"
-#include "engine/assets/AssetLibrary.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneManager.h"
-#include "engine/anim/StateGraphLibrary.h"
-#include "engine/nav/NavWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreError.h"
-#include "game/GameComponents.h"
 #include "game/core/SavedProgress.h"
 #include "app/AutoplayBot.h"
-#include "app/EngineComponents.h"
+#include "app/GameSession.h"
 #include "app/WindowRun.h"
 
 #ifndef LARIAT_DEFAULT_ASSETS_DIR
@@ -56,14 +51,8 @@ struct FrameTimes {
     }
 };
 
-// Every component type scene files may name.
-void registerComponents(engine::ComponentRegistry& registry) {
-    registerEngineComponents(registry);
-    game::registerGameComponents(registry);
-}
-
-// The set-up both modes share: the assets folder, the store, the scene with its registry, assets and
-// levels, the first level loaded; then `mode` runs the game. Returns the exit code.
+// The set-up both modes share: the assets folder, the store, the game session, the first level
+// loaded; then `mode` runs the game. Returns the exit code.
 template <class Mode>
 int withGame(const Options& options, const std::filesystem::path& assets, Mode&& mode) {
     std::error_code ec;
@@ -84,18 +73,9 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
     StoreAttachment attached(*store);
 
     try {
-        engine::Scene scene(options.seed);
-        engine::ComponentRegistry registry;
-        registerComponents(registry);
-        engine::AssetLibrary library(assets, registry, scene);
-        // State graphs come from the same assets folder; they must be reachable before any machine is made.
-        engine::StateGraphLibrary& graphs = scene.system<engine::StateGraphLibrary>();
-        game::registerGameStateCallbacks(graphs.callbacks());
-        graphs.useAssets(library);
-        engine::SceneManager scenes(library, scene, library.readBuildList());
-        // Each level's walkable surface is built as it loads, so its first frame has it whole.
-        engine::NavWorld& nav = scene.system<engine::NavWorld>();
-        scenes.sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
+        GameSession session(assets, options.seed);
+        engine::Scene& scene = session.scene();
+        engine::SceneManager& scenes = session.scenes();
         if (scenes.sceneCount() == 0) {
             std::cerr << "lariat: " << (assets / "scenes/build.json").string() << ": the build list names no scene\n";
             return 1;

@@ -16,9 +16,23 @@ void Camera::describe(FieldVisitor& v) {
     v.field("depth", depth);
 }
 
+namespace {
+// The running cameras of a scene, in the order they were switched on.
+struct RunningCameras : SceneSystem {
+    explicit RunningCameras(Scene&) {}
+    std::vector<Camera*> list;
+};
+}  // namespace
+
+void Camera::onEnable() { scene().system<RunningCameras>().list.push_back(this); }
+
+void Camera::onDisable() { std::erase(scene().system<RunningCameras>().list, this); }
+
 Camera* Camera::main(Scene& scene) {
+    const RunningCameras* running = scene.findSystem<RunningCameras>();
+    if (!running) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : scene.findComponents<Camera>()) {
+    for (Camera* c : running->list) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->isMain) return c;
         if (!first) first = c;

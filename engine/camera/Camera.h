@@ -27,7 +27,8 @@ public:
 
     void describe(FieldVisitor& v) override;
 
-    // The running camera marked main, or else the first running camera; null if none.
+    // The running camera marked main, or else the first running camera; null if none. Cheap: the
+    // running cameras keep a list of themselves, so world canvases may ask every frame.
     static Camera* main(Scene& scene);
 
     glm::mat4 view() const;                      // world to camera space (left-handed)
@@ -40,12 +41,17 @@ public:
     glm::vec3 screenToWorld(const glm::vec3& screen, const glm::vec2& viewport) const;
     // The ray from the camera through pixel `pixel`.
     Ray screenPointToRay(const glm::vec2& pixel, const glm::vec2& viewport) const;
+
     // worldToScreen on the scene's display (engine::Display), e.g. to put an interface coin over a pile.
     glm::vec3 worldToScreen(const glm::vec3& world) const;
     // screenToWorld on the scene's display.
     glm::vec3 screenToWorld(const glm::vec3& screen) const;
     // screenPointToRay on the scene's display, e.g. for a tap on the level.
     Ray screenPointToRay(const glm::vec2& pixel) const;
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
 };
 
 }  // namespace engine

@@ -1,0 +1,32 @@
+#include "app/GameSession.h"
+
+#include "app/EngineComponents.h"
+#include "engine/anim/StateGraphLibrary.h"
+#include "engine/nav/NavWorld.h"
+#include "game/GameComponents.h"
+
+namespace app {
+
+namespace {
+// Registered before the library reads a file: a scene may name any of them.
+engine::ComponentRegistry& registered(engine::ComponentRegistry& registry) {
+    registerEngineComponents(registry);
+    game::registerGameComponents(registry);
+    return registry;
+}
+}  // namespace
+
+GameSession::GameSession(const std::filesystem::path& assets, std::uint64_t seed)
+    : scene_(seed),
+      library_(assets, registered(registry_), scene_),
+      scenes_(library_, scene_, library_.readBuildList()) {
+    // State graphs come from the same assets folder; they must be reachable before any machine is made.
+    engine::StateGraphLibrary& graphs = scene_.system<engine::StateGraphLibrary>();
+    game::registerGameStateCallbacks(graphs.callbacks());
+    graphs.useAssets(library_);
+    // Each level's walkable surface is built as it loads, so its first frame has it whole.
+    engine::NavWorld& nav = scene_.system<engine::NavWorld>();
+    scenes_.sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/assets/AssetLibrary.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/scene/Scene.h"
+
+namespace app {
+
+// The game put together on one scene: every component registered, the assets folder, the state graphs,
+// the build list of levels, and each level's walkable surface built as it loads. The window, the headless
+// run and the benchmarks all start from one of these.
+class GameSession {
+public:
+    // Throws engine::AssetError when the assets folder or its build list is unusable.
+    GameSession(const std::filesystem::path& assets, std::uint64_t seed);
+
+    engine::Scene& scene() { return scene_; }                // the one scene of the run
+    engine::SceneManager& scenes() { return scenes_; }       // the levels by build index
+    engine::AssetLibrary& library() { return library_; }     // templates and scene files
+
+private:
+    engine::Scene scene_;
+    engine::ComponentRegistry registry_;
+    engine::AssetLibrary library_;
+    engine::SceneManager scenes_;
+};
+
+}  // namespace app
