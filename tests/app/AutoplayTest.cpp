@@ -43,3 +43,69 @@ TEST(Autoplay, TwoMinutesOnTheFirstLevelCatchAndPenAtLeastTen) {
 }
 
 }  // namespace
+
+// In-process, to look at where every animal ended up after the bot has played and let go of the stick.
+#include "app/AutoplayBot.h"
+#include "app/GameSession.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Joystick.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
+#include "game/player/PlayerStackController.h"
+#include "game/ranch/DropAnimalPlaceTrigger.h"
+
+namespace {
+
+TEST(Autoplay, NothingIsLeftHalfFlownAndTheFirstTutorialStepsComplete) {
+    auto store = engine::SettingsStore::openInMemory();
+    game::SavedProgress::attach(store.get());
+    {
+        app::GameSession session(LARIAT_SOURCE_DIR "/assets", 5);
+        session.scenes().loadSceneNow(0);
+        engine::Scene& scene = session.scene();
+        app::AutoplayBot bot(scene);
+        for (int i = 0; i < 120 * 60; ++i) {
+            bot.step();
+            scene.frame(1.0 / 60.0);
+        }
+        // Hands off, and time for every flight under way to land.
+        scene.findComponent<engine::Joystick>(true)->setExternalAxes(0, 0, engine::AxisSource::Bot);
+        for (int i = 0; i < 3 * 60; ++i) scene.frame(1.0 / 60.0);
+
+        const game::PlayerStackController* stack = game::PlayerStackController::Instance;
+        ASSERT_NE(stack, nullptr);
+        engine::SceneObject* cowboy = scene.findWithTag("Player");
+        ASSERT_NE(cowboy, nullptr);
+        const glm::vec3 at = cowboy->transform().position();
+        for (const engine::ObjectRef& carried : stack->itemsOnPlayer) {
+            ASSERT_TRUE(carried);
+            EXPECT_TRUE(carried->transform().isChildOf(cowboy->transform())) << carried->name();
+            const glm::vec3 p = carried->transform().position();
+            EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z)), 1.5f) << "on his back";
+            EXPECT_GT(p.y, 1.0f) << "on the stack, not on the ground";
+        }
+        int pennedSheep = 0, pennedTurkeys = 0;
+        for (game::DropAnimalPlaceTrigger* pen : scene.findComponents<game::DropAnimalPlaceTrigger>()) {
+            const glm::vec3 centre = pen->transform().position();
+            for (const engine::ObjectRef& a : pen->fenchAnimalList) {
+                ASSERT_TRUE(a);
+                const glm::vec3 p = a->transform().position();
+                EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(centre.x, centre.z)), 4.0f) << "inside its pen";
+                EXPECT_LT(std::abs(p.y), 0.3f) << "standing on the ground";
+                pennedSheep += pen->AnimalType() == game::Enums::Sheep;
+                pennedTurkeys += pen->AnimalType() == game::Enums::Turkey;
+            }
+        }
+        EXPECT_GT(pennedSheep + pennedTurkeys, 0);
+        // The sheep step closes after four sheep, the turkey step after two turkeys.
+        if (pennedSheep >= 4) {
+            EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::tut_koyun));
+        }
+        if (pennedTurkeys >= 2) {
+            EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::tut_turkey));
+        }
+    }
+    game::SavedProgress::detach();
+}
+
+}  // namespace
