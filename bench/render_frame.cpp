@@ -14,11 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/AssetLibrary.h"
-#include "app/EngineComponents.h"
-#include "engine/anim/StateGraphLibrary.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "game/GameComponents.h"
+#include "app/GameSession.h"
 #include "engine/camera/Camera.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/render/Display.h"
@@ -81,14 +77,11 @@ struct Result {
 
 // One measured run in this process: the scene, the window, the frames.
 int measure() {
-    engine::Scene scene;
-    engine::ComponentRegistry registry;
-    app::registerEngineComponents(registry);
-    game::registerGameComponents(registry);
     const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
-    engine::AssetLibrary library(assets, registry, scene);
-    scene.system<engine::StateGraphLibrary>().useAssets(library);
-    library.loadSceneObjects("scenes/ranch.json");
+    // The real first level, as the game sets it up.
+    app::GameSession session(assets, 1);
+    session.scenes().loadSceneNow(0);
+    engine::Scene& scene = session.scene();
     engine::Camera* camera = engine::Camera::main(scene);
     if (!camera) {
         std::fprintf(stderr, "bench_render_frame: the ranch has no main camera\n");
