@@ -16,6 +16,12 @@ constexpr float kStuckSpeed = 0.3f;    // metres per second below which a walk c
 constexpr float kStuckTime = 0.6f;     // seconds blocked before stepping aside
 constexpr float kSidestepTime = 0.7f;  // seconds of stepping aside along the obstacle
 
+int total(const std::map<game::Enums, int>& byKind) {
+    int n = 0;
+    for (const auto& [kind, count] : byKind) n += count;
+    return n;
+}
+
 std::string kindName(game::Enums kind) {
     const auto i = static_cast<std::size_t>(kind);
     const auto& names = engine::EnumNames<game::Enums>::names;
@@ -153,16 +159,8 @@ nlohmann::json AutoplayBot::report() const {
     return {{"caught", caught}, {"penned", penned}, {"mostCarried", mostCarried_}, {"capacity", capacity_}};
 }
 
-int AutoplayBot::caughtTotal() const {
-    int n = 0;
-    for (const auto& [kind, c] : caughtByKind_) n += c;
-    return n;
-}
+int AutoplayBot::caughtTotal() const { return total(caughtByKind_); }
 
-int AutoplayBot::pennedTotal() const {
-    int n = 0;
-    for (const auto& [kind, c] : pennedByKind_) n += c;
-    return n;
-}
+int AutoplayBot::pennedTotal() const { return total(pennedByKind_); }
 
 }  // namespace app

@@ -329,30 +329,32 @@ SceneObject* Scene::find(std::string_view path) const {
     return nullptr;
 }
 
-SceneObject* Scene::findWithTag(std::string_view tag) const {
+// Active objects in tree order (roots in creation order, each followed by its children), until `visit`
+// returns true; the object it stopped at, or null.
+template <class Visit>
+SceneObject* Scene::walkActive(Visit&& visit) const {
     std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
         if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        if (o->tag_ == tag) return o;
+        if (visit(*o)) return o;
         const auto& ch = o->transform_.children_;
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
     }
     return nullptr;
 }
 
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    return walkActive([&](const SceneObject& o) { return o.tag_ == tag; });
+}
+
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed_ || !o->activeInHierarchy_) continue;
-        if (o->tag_ == tag) out.push_back(o);
-        const auto& ch = o->transform_.children_;
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
-    }
+    walkActive([&](SceneObject& o) {
+        if (o.tag_ == tag) out.push_back(&o);
+        return false;
+    });
     return out;
 }
 

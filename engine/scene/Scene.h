@@ -96,6 +96,8 @@ private:
     void reparent(SceneObject& object, SceneObject* parent, bool keepWorld);
     template <class T>
     void collectComponents(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+    template <class Visit>
+    SceneObject* walkActive(Visit&& visit) const;
 
     Clock clock_;
     RoutineScheduler scheduler_;
