@@ -11,6 +11,7 @@
 #include "engine/physics/BoxVolume.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/physics/SphereVolume.h"
+#include "engine/platform/AudioListener.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -44,6 +45,7 @@ void registerEngineComponents(engine::ComponentRegistry& registry) {
     registry.add<engine::CameraRig>("CameraRig");
     registry.add<engine::ParticleSystem>("ParticleSystem");
     registry.add<engine::LineRenderer>("LineRenderer");
+    registry.add<engine::AudioListener>("AudioListener");
     engine::registerRenderComponents(registry);
 }
 

@@ -17,6 +17,7 @@
 #include "game/ui/CloseLineRendererTrigger.h"
 #include "game/ui/LinePositions.h"
 #include "game/ui/TutorialController.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<LinePositions>("LinePositions");
     registry.add<CloseLineRendererTrigger>("CloseLineRendererTrigger");
     registry.add<CameraController>("CameraController");
+    registry.add<UIManager>("UIManager");
 }
 
 void registerGameStateCallbacks(engine::StateCallbackRegistry& registry) {

@@ -8,8 +8,24 @@
 
 namespace engine {
 
+namespace {
+// Where a scene keeps the manager that serves it; made by the manager, cleared when it goes.
+struct SceneManagerSlot : SceneSystem {
+    explicit SceneManagerSlot(Scene&) {}
+    SceneManager* manager = nullptr;
+};
+}  // namespace
+
+SceneManager* SceneManager::of(Scene& scene) {
+    SceneManagerSlot* slot = scene.findSystem<SceneManagerSlot>();
+    return slot ? slot->manager : nullptr;
+}
+
+void SceneManager::openScene(const std::string& path) { assets_.loadSceneObjects(path); }
+
 SceneManager::SceneManager(AssetLibrary& assets, Scene& scene, std::vector<std::string> buildList)
     : assets_(assets), scene_(scene), buildList_(std::move(buildList)) {
+    scene_.system<SceneManagerSlot>().manager = this;
     // Added after the scene's own end-of-frame hook, so the frame's destroys have all run (with
     // their callbacks) before the level goes.
     static int managers = 0;
@@ -21,7 +37,11 @@ SceneManager::SceneManager(AssetLibrary& assets, Scene& scene, std::vector<std::
     });
 }
 
-SceneManager::~SceneManager() { scene_.loop().removeHook(hookName_); }
+SceneManager::~SceneManager() {
+    scene_.loop().removeHook(hookName_);
+    SceneManagerSlot& slot = scene_.system<SceneManagerSlot>();
+    if (slot.manager == this) slot.manager = nullptr;
+}
 
 void SceneManager::checkIndex(int buildIndex) const {
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= buildList_.size()) {

@@ -20,6 +20,12 @@ public:
     ~SceneManager();  // unhooks; a load still pending is dropped
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
+    // The manager serving `scene`, for game code that moves between levels; null when there is none.
+    static SceneManager* of(Scene& scene);
+
+    // Builds a scene that is not in the build list (the one opened at launch) on top of what stands;
+    // it becomes no level of its own, so the active build index is unchanged.
+    void openScene(const std::string& path);
 
     std::size_t sceneCount() const { return buildList_.size(); }  // scenes in the build list
     int activeSceneIndex() const { return active_; }              // -1 before the first load

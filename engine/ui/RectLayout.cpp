@@ -1,6 +1,7 @@
 #include "engine/ui/RectLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -78,6 +79,39 @@ CanvasRect RectLayout::screenRect() const {
         r = r.united({px, px});
     }
     return r;
+}
+
+glm::vec2 RectLayout::pivotPixel() const {
+    const Placement p = placement();
+    const glm::vec2 atCanvas(p.toCanvas * glm::vec3(0.0f, 0.0f, 1.0f));
+    const Canvas* cv = canvas();
+    return cv ? cv->canvasToPixel(atCanvas) : atCanvas;
+}
+
+glm::vec2 RectLayout::anchoredPositionForPixel(const glm::vec2& pixel) const {
+    const Canvas* cv = canvas();
+    glm::vec2 atCanvas;
+    if (!cv || !cv->pixelToCanvas(pixel, atCanvas)) return anchoredPosition;
+    Placement parent;
+    if (const Transform* pt = transform().parent()) parent = placementOf(pt->object());
+    // The pivot sits at parent.toCanvas * (anchor point + anchoredPosition): solve for the offset.
+    const float det = glm::determinant(glm::mat2(parent.toCanvas));
+    if (std::abs(det) < 1e-9f) return anchoredPosition;
+    const glm::vec2 inParent(glm::inverse(parent.toCanvas) * glm::vec3(atCanvas, 1.0f));
+    const glm::vec2 lo = parent.rect.at(anchorMin);
+    const glm::vec2 hi = parent.rect.at(anchorMax);
+    return inParent - (lo + (hi - lo) * pivot);
+}
+
+bool RectLayout::placePivotAtPixel(const glm::vec2& pixel) {
+    const Canvas* cv = canvas();
+    glm::vec2 atCanvas;
+    if (!cv || !cv->pixelToCanvas(pixel, atCanvas)) return false;
+    Placement parent;
+    if (const Transform* pt = transform().parent()) parent = placementOf(pt->object());
+    if (std::abs(glm::determinant(glm::mat2(parent.toCanvas))) < 1e-9f) return false;
+    anchoredPosition = anchoredPositionForPixel(pixel);
+    return true;
 }
 
 Canvas* RectLayout::canvas() const { return object().getComponentInParent<Canvas>(); }

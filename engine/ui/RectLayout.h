@@ -45,6 +45,13 @@ public:
     CanvasRect screenRect() const;               // bounding rect on the screen, pixels
     Canvas* canvas() const;                      // the canvas it belongs to, or null
     void stretch();                              // anchors to the parent's corners, no offset: fills it
+    // Where its pivot is on the screen, pixels (screen canvases; world canvases through the main camera).
+    glm::vec2 pivotPixel() const;
+    // Moves anchoredPosition so that the pivot lands on `pixel`; false (nothing moved) off any canvas or
+    // when its parent is scaled to nothing.
+    bool placePivotAtPixel(const glm::vec2& pixel);
+    // The anchoredPosition that would put the pivot on `pixel`, for tweens; the current one when there is none.
+    glm::vec2 anchoredPositionForPixel(const glm::vec2& pixel) const;
 };
 
 }  // namespace engine

@@ -21,6 +21,8 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ui/TutorialController.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/Vibration.h"
 
 namespace game {
 
@@ -145,7 +147,7 @@ void AnimalController::Stacked() {
     object().setTag("Untagged");
     if (engine::SceneObject* player = targetPlayer.get()) object().setParent(player, true);
     if (auto* canvas = object().getComponentInChildren<engine::Canvas>(true)) canvas->object().setActive(false);
-    // The device buzzes for 10 ms here (Vibration::Vibrate) once the interface layer's switch exists.
+    Vibration::Vibrate(10);
 
     if (stack && (meAnimalType == Enums::Sheep || meAnimalType == Enums::Turkey))
         scene().instantiate(stack->vfxCatching, transform().position(), engine::angles::fromEuler({-90.0f, 0.0f, 0.0f}));
@@ -183,7 +185,7 @@ void AnimalController::UnStacked(std::vector<engine::ObjectRef>& fencePositions)
     stopRoutine(liftFlight_);
     if (engine::SceneObject* coil = halatTopluluk.get()) coil->setActive(false);
     object().setParent(nullptr, true);
-    // The device buzzes for 10 ms here (Vibration::Vibrate) once the interface layer's switch exists.
+    Vibration::Vibrate(10);
 
     std::erase_if(fencePositions, [](const engine::ObjectRef& p) { return !p; });
     if (!fencePositions.empty()) {
@@ -289,7 +291,7 @@ engine::Routine AnimalController::GoBackBasePosition() {
         engine::SceneObject* player = targetPlayer.get();
         const engine::Ref<PlayerMovement> movement = player ? player->getComponentInParent<PlayerMovement>() : nullptr;
         if (movement) movement->setEnabled(false);
-        // The screen fades to black and back here (UIManager::ColorFadeIn) once the interface layer exists.
+        if (UIManager* ui = UIManager::Instance) startRoutine(ui->ColorFadeIn());
         const PlayerStackController* stack = PlayerStackController::Instance;
         if (player && stack && stack->basePosition) player->transform().setPosition(stack->basePosition->transform().position());
         co_await engine::seconds(0.35f);

@@ -5,6 +5,7 @@
 #include "game/core/Events.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ void PlayerStackController::UpdateCapasity() { maxItemsOnPlayer = SavedProgress:
 
 void PlayerStackController::UpdateMyLevel() {
     myLevel = SavedProgress::get(SaveKeys::gameLevel);
-    // The level display refreshes here too (UIManager::UpdateLevelwithUI) once the interface layer exists.
+    if (UIManager* ui = UIManager::Instance) ui->UpdateLevelwithUI();
 }
 
 engine::ObjectRef PlayerStackController::activeMarker() const { return isHorsePlayer ? stackPosOnHorse : stackPos; }

@@ -134,3 +134,30 @@ TEST(WorldCanvas, PlacedByItsTransformAtUnitsPerMetre) {
 }
 
 }  // namespace
+
+namespace {
+class PixelPlacement : public uitest::UiScene {};
+
+// Coins and effects are placed by screen pixel: the pivot must land exactly there however the parent is
+// anchored, scaled or turned, and reading the pixel back must agree.
+TEST_F(PixelPlacement, PivotLandsOnTheAskedPixelUnderAnyParent) {
+    scene.system<Display>().setSize({540.0f, 960.0f});  // half the reference: 0.5 pixels per unit
+    RectLayout& panel = element("Panel", nullptr, {1, 1}, {-100, -200}, {300, 120});
+    panel.pivot = {1, 1};
+    panel.transform().setLocalScale({2.0f, 0.5f, 1.0f});
+    panel.transform().setLocalEulerAngles({0.0f, 0.0f, 30.0f});
+    RectLayout& coin = element("Coin", &panel.object(), {0.2f, 0.7f}, {5, 5}, {40, 40});
+    coin.pivot = {0.3f, 0.6f};
+    for (const glm::vec2 pixel : {glm::vec2(10, 20), glm::vec2(270, 480), glm::vec2(530, 950)}) {
+        ASSERT_TRUE(coin.placePivotAtPixel(pixel));
+        EXPECT_NEAR(coin.pivotPixel().x, pixel.x, 1e-2f);
+        EXPECT_NEAR(coin.pivotPixel().y, pixel.y, 1e-2f);
+    }
+    // Off any canvas nothing moves.
+    SceneObject& loose = scene.createObject("Loose");
+    RectLayout& off = loose.addComponent<RectLayout>();
+    off.anchoredPosition = {7, 8};
+    EXPECT_FALSE(off.placePivotAtPixel({1, 1}));
+    EXPECT_EQ(off.anchoredPosition, glm::vec2(7, 8));
+}
+}  // namespace

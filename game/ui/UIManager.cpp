@@ -1,0 +1,368 @@
+#include "game/ui/UIManager.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "engine/assets/SceneManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/platform/AudioListener.h"
+#include "engine/render/ImageStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TweenRunner.h"
+#include "engine/ui/RectLayout.h"
+#include "game/core/Events.h"
+#include "game/core/Helper.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
+
+namespace game {
+
+UIManager* UIManager::Instance = nullptr;
+
+namespace {
+const glm::vec3 kShown(1.0f);
+const glm::vec3 kHidden(0.0f);
+
+engine::AudioListener* mainListener(engine::Scene& scene) {
+    engine::Camera* cam = engine::Camera::main(scene);
+    return cam ? cam->object().getComponent<engine::AudioListener>() : nullptr;
+}
+}  // namespace
+
+void UIManager::describe(engine::FieldVisitor& v) {
+    v.field("fadeInOutDuration", fadeInOutDuration);
+    v.field("isGameStart", isGameStart);
+    v.field("protectPanel", protectPanel);
+    v.field("soundField", soundField);
+    v.field("soundOnImage", soundOnImage);
+    v.field("soundOffImage", soundOffImage);
+    v.field("isSoundEnabled", isSoundEnabled);
+    v.field("vibrationField", vibrationField);
+    v.field("vibrationOnImage", vibrationOnImage);
+    v.field("vibrationOffImage", vibrationOffImage);
+    v.field("isVibrationEnabled", isVibrationEnabled);
+    v.field("score", score);
+    v.field("inGameScore", inGameScore);
+    v.field("hudScore", hudScore);
+    v.field("finalScore", finalScore);
+    v.field("levelText", levelText);
+    v.field("menu", menu);
+    v.field("levelCompleted", levelCompleted);
+    v.field("levelFailed", levelFailed);
+    v.field("scoreHudCenter", scoreHudCenter);
+    v.field("randomHappening", randomHappening);
+    v.field("loopStartIndex", loopStartIndex);
+    v.field("isRandom", isRandom);
+    v.field("loopCount", loopCount);
+    v.field("currentLevel", currentLevel);
+    v.field("_coinUIPrefab", _coinUIPrefab);
+    v.field("finishSprites", finishSprites);
+    v.field("congratsImage", congratsImage);
+    v.field("closeDebugButtonPanel", closeDebugButtonPanel);
+    v.field("currentLevelRank", currentLevelRank);
+    v.field("leaderBoardObject", leaderBoardObject);
+    v.field("uiLevelUp", uiLevelUp);
+    v.field("sherifRozeti", sherifRozeti);
+    v.field("levelTxt", levelTxt);
+    v.field("levelTxtAfterLevelUp", levelTxtAfterLevelUp);
+    v.field("animalImage", animalImage);
+    v.field("bgIamge", bgIamge);
+    v.field("sherifYildiziDefault", sherifYildiziDefault);
+    v.field("currrentSherif", currrentSherif);
+}
+
+std::string UIManager::NumberText(float value) {
+    // Fixed notation: a balance of a million must read 1000000, never 1e+06.
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) return "0";
+    std::string text(buffer, result.ptr);
+    return text == "-0" ? "0" : text;
+}
+
+void UIManager::setText(const engine::Ref<engine::Label>& label, const std::string& text) {
+    if (engine::Label* l = label.get()) l->text = text;
+}
+
+// --- creation -----------------------------------------------------------------------------------
+
+void UIManager::onCreate() {
+    SingletonThisObject();
+    SavedProgress::ensureDefault(SaveKeys::currentLevelRank);
+    setText(hudScore, NumberText(score));
+    setText(finalScore, NumberText(score));
+    inGameScore = SavedProgress::get(SaveKeys::Score);
+    setText(hudScore, NumberText(inGameScore));
+    currentLevel = SavedProgress::ensureDefault(SaveKeys::Level);
+    setText(levelText, "Level " + std::to_string(currentLevel + 1));
+    loopCount = SavedProgress::ensureDefault(SaveKeys::LoopCount);
+    isVibrationEnabled = SavedProgress::ensureDefault(SaveKeys::Vibration) == 1;
+    isSoundEnabled = SavedProgress::ensureDefault(SaveKeys::Sound) == 1;
+}
+
+void UIManager::SingletonThisObject() {
+    if (Instance && Instance != this) {
+        duplicate_ = true;
+        scene().destroy(object());
+        return;
+    }
+    Instance = this;
+    scene().keepAcrossLoads(object());
+}
+
+void UIManager::onEnable() {
+    if (engine::SceneManager* scenes = engine::SceneManager::of(scene())) {
+        scenes->sceneLoaded.add(this, &UIManager::SceneLoaded);
+    }
+}
+
+void UIManager::onDisable() {
+    if (engine::SceneManager* scenes = engine::SceneManager::of(scene())) {
+        scenes->sceneLoaded.remove(this, &UIManager::SceneLoaded);
+    }
+}
+
+void UIManager::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void UIManager::onStart() {
+    if (duplicate_) return;
+    engine::SceneManager* scenes = engine::SceneManager::of(scene());
+    if (scenes && scenes->sceneCount() > 0) {
+        scenes->loadScene(currentLevel % static_cast<int>(scenes->sceneCount()));
+    }
+    // The debug panel's close button is wired here once the debug panel exists.
+    // The carried stack is the level's and is not built yet: its level is the saved one.
+    UpdateLevelwithUI();
+    ScoreAdd(10.0f);
+    startRoutine(StartGame());
+}
+
+engine::Routine UIManager::StartGame() {
+    startRoutine(Helper::FadeIn(kHidden, menu, fadeInOutDuration));
+    co_await engine::realSeconds(0.5f);
+    isGameStart = true;
+    Events::LevelStartedEvent.raise();
+}
+
+void UIManager::SceneLoaded(int) {
+    // The debug panel closes here once it exists.
+    if (engine::AudioListener* listener = mainListener(scene())) listener->setEnabled(isSoundEnabled);
+    ReplaceSoundAndVibrationButton();
+}
+
+// --- money --------------------------------------------------------------------------------------
+
+void UIManager::ScoreAdd(float a) {
+    inGameScore += a;
+    setText(hudScore, NumberText(inGameScore));
+    SavedProgress::set(SaveKeys::Score, inGameScore);
+}
+
+void UIManager::MoneyScale() {
+    if (engine::SceneObject* widget = scoreHudCenter.get()) {
+        engine::TweenRunner& tweens = engine::TweenRunner::of(scene());
+        const engine::ObjectRef target(widget);
+        // Coins arrive a frame apart: each shake starts from wherever the last one left the widget,
+        // so the settle back to 1 is what keeps it from drifting.
+        tweens.shakeScale(widget, 0.1f, 1.0f, 10.0f, 90.0f, true).onComplete([target, &tweens] {
+            if (engine::SceneObject* w = target.get()) tweens.scaleTo(w, 1.0f, 0.1f);
+        });
+    }
+    ScoreAdd(1.0f);
+}
+
+// --- player level and level-up ------------------------------------------------------------------
+
+void UIManager::UpdateLevelwithUI() { setText(levelTxt, std::to_string(SavedProgress::get(SaveKeys::gameLevel))); }
+
+void UIManager::LevelUp(const std::string& sprite) { startRoutine(LevelUpUI(sprite)); }
+
+engine::Routine UIManager::LevelUpUI(std::string sprite) {
+    startRoutine(Helper::FadeInForOne(kShown, uiLevelUp, 0.2f));
+    setText(levelTxtAfterLevelUp, std::to_string(SavedProgress::get(SaveKeys::gameLevel)));
+    if (engine::Image* image = animalImage.get()) image->sprite = sprite;
+    co_await engine::seconds(2.0f);
+    startRoutine(Helper::FadeInForOne(kHidden, uiLevelUp, 0.2f));
+}
+
+// --- sheriff badge ------------------------------------------------------------------------------
+
+void UIManager::SherifRozetCollected() { startRoutine(SherifRozetAlindi()); }
+
+engine::Routine UIManager::SherifRozetAlindi() {
+    co_await engine::seconds(0.12f);
+    startRoutine(Helper::FadeInForOne(kShown, sherifRozeti, 0.2f));
+    co_await engine::seconds(1.0f);
+    startRoutine(Helper::FadeInForOne(kHidden, sherifRozeti, 0.2f));
+    co_await engine::seconds(0.15f);
+    SherifStarGoLeftSide();
+}
+
+void UIManager::SherifStarGoLeftSide() {
+    engine::SceneObject* original = sherifYildiziDefault.get();
+    if (!original) return;
+    engine::SceneObject* copy = scene().clone(*original, &transform());
+    if (!copy) return;
+    engine::RectLayout* rect = copy->getComponent<engine::RectLayout>();
+    const engine::RectLayout* home = original->getComponent<engine::RectLayout>();
+    if (rect) {
+        if (const engine::SceneObject* badge = sherifRozeti.get()) {
+            if (const engine::RectLayout* badgeRect = badge->getComponent<engine::RectLayout>()) {
+                rect->placePivotAtPixel(badgeRect->pivotPixel());
+            }
+        }
+    }
+    copy->setActive(true);
+    if (rect && home) {
+        const engine::Ref<engine::RectLayout> moving(rect);
+        const glm::vec2 end = home->anchoredPosition - glm::vec2(0.0f, 30.0f);
+        engine::TweenRunner::of(scene()).to(
+            moving, [](engine::RectLayout& r) { return r.anchoredPosition; },
+            [](engine::RectLayout& r, glm::vec2 p) { r.anchoredPosition = p; }, end, 0.5f);
+    }
+    currrentSherif = engine::ObjectRef(copy);
+}
+
+// --- flashes and protection ---------------------------------------------------------------------
+
+engine::Routine UIManager::ColorFadeIn() {
+    engine::TweenRunner& tweens = engine::TweenRunner::of(scene());
+    const auto get = [](engine::Image& i) { return i.color; };
+    const auto set = [](engine::Image& i, glm::vec4 c) { i.color = c; };
+    if (bgIamge) tweens.to(bgIamge, get, set, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f), 0.21f);
+    co_await engine::seconds(0.4f);
+    if (bgIamge) tweens.to(bgIamge, get, set, glm::vec4(0.0f, 0.0f, 0.0f, 0.0f), 0.6f);
+}
+
+engine::Routine UIManager::ProtectScreen() {
+    if (engine::SceneObject* panel = protectPanel.get()) panel->setActive(true);
+    float elapsed = 0.0f;
+    while (elapsed < 3.0f) {
+        co_await engine::nextFrame();
+        elapsed += scene().clock().deltaTime();
+    }
+    if (engine::SceneObject* panel = protectPanel.get()) panel->setActive(false);
+}
+
+// --- level flow ---------------------------------------------------------------------------------
+
+void UIManager::LevelCompleted() {
+    randomHappening = isRandom;
+    Events::LevelCompletedEvent.raise();
+    score += inGameScore;
+    setText(hudScore, NumberText(score));
+    setText(finalScore, NumberText(inGameScore));
+    startRoutine(Helper::FadeIn(kShown, levelCompleted, fadeInOutDuration));
+    SavedProgress::set(SaveKeys::Score, score);
+    currentLevel += 1;
+    SavedProgress::set(SaveKeys::Level, currentLevel);
+
+    engine::SceneManager* scenes = engine::SceneManager::of(scene());
+    if (!scenes || scenes->sceneCount() == 0) return;
+    const int c = static_cast<int>(scenes->sceneCount());
+    const int b = scenes->activeSceneIndex();
+    const bool prizeLevel = currentLevel + ((loopCount * loopStartIndex) % c) == ((b % c) + c) % c;
+    if ((prizeLevel || randomHappening) && !finishSprites.empty()) {
+        const std::string& sprite =
+            finishSprites[static_cast<std::size_t>(scene().random().range(0, static_cast<int>(finishSprites.size())))];
+        if (engine::Image* image = congratsImage.get()) {
+            image->sprite = sprite;
+            engine::ImageStore& images = scene().system<engine::ImageStore>();
+            const engine::StoredImage* stored = images.get(images.find(sprite));
+            engine::RectLayout* rect = image->object().getComponent<engine::RectLayout>();
+            if (stored && rect) {
+                rect->sizeDelta = glm::vec2(static_cast<float>(stored->width), static_cast<float>(stored->height));
+            }
+        }
+    }
+}
+
+void UIManager::LevelFailed() {
+    inGameScore = 0.0f;
+    setText(hudScore, NumberText(score));
+    setText(finalScore, NumberText(score));
+    startRoutine(Helper::FadeIn(kShown, levelFailed, fadeInOutDuration));
+}
+
+int UIManager::NextSceneIndex(int active, int count, int draw) const {
+    if (active + 1 >= count) return loopStartIndex;
+    if (isRandom && loopCount > 0) {
+        int n = draw;
+        if (n == active) n = n + 1 < count ? n + 1 : n - 1;
+        return n;
+    }
+    return active + 1;
+}
+
+void UIManager::NextLevel() {
+    startRoutine(ProtectScreen());
+    startRoutine(Helper::FadeIn(kHidden, levelCompleted, fadeInOutDuration));
+    startRoutine(Helper::FadeIn(kHidden, levelFailed, fadeInOutDuration));
+
+    engine::SceneManager* scenes = engine::SceneManager::of(scene());
+    if (scenes && scenes->sceneCount() > 0) {
+        const int c = static_cast<int>(scenes->sceneCount());
+        const int b = scenes->activeSceneIndex();
+        int draw = b;
+        if (b + 1 >= c) {
+            loopCount += 1;
+            SavedProgress::set(SaveKeys::Score, score);
+            SavedProgress::set(SaveKeys::LoopCount, loopCount);
+        } else if (isRandom && loopCount > 0) {
+            draw = scene().random().range(loopStartIndex, c);
+        }
+        const int n = NextSceneIndex(b, c, draw);
+        if (n >= 0 && n < c) scenes->loadScene(n);
+    }
+    setText(levelText, "Level " + std::to_string(currentLevel + 1));
+    inGameScore = 0.0f;
+    // The new level starts from nothing; the HUD says so rather than keeping the banked total.
+    setText(hudScore, NumberText(inGameScore));
+    Events::StopConfettiesEvent.raise();
+    Events::LevelStartedEvent.raise();
+}
+
+void UIManager::RestartLevel() {
+    startRoutine(ProtectScreen());
+    startRoutine(Helper::FadeIn(kHidden, levelCompleted, fadeInOutDuration));
+    startRoutine(Helper::FadeIn(kHidden, levelFailed, fadeInOutDuration));
+    engine::SceneManager* scenes = engine::SceneManager::of(scene());
+    if (scenes && scenes->activeSceneIndex() >= 0) scenes->loadScene(scenes->activeSceneIndex());
+    Events::LevelStartedEvent.raise();
+}
+
+void UIManager::LeaderBoardCount() {
+    startRoutine(Helper::FadeIn(kShown, leaderBoardObject, fadeInOutDuration));
+    currentLevelRank = SavedProgress::get(SaveKeys::currentLevelRank) - scene().random().range(7, 13);
+    SavedProgress::set(SaveKeys::currentLevelRank, currentLevelRank);
+    // The leaderboard moves the player's row here once the leaderboard exists.
+}
+
+// --- switches -----------------------------------------------------------------------------------
+
+void UIManager::DisableOrEnableSound() {
+    if (engine::AudioListener* listener = mainListener(scene())) {
+        listener->setEnabled(!listener->isActiveAndEnabled());
+    }
+    isSoundEnabled = !isSoundEnabled;
+    SavedProgress::set(SaveKeys::Sound, isSoundEnabled ? 1 : 0);
+    ReplaceSoundAndVibrationButton();
+}
+
+void UIManager::DisableOrEnableVibration() {
+    isVibrationEnabled = !isVibrationEnabled;
+    SavedProgress::set(SaveKeys::Vibration, isVibrationEnabled ? 1 : 0);
+    ReplaceSoundAndVibrationButton();
+}
+
+void UIManager::ReplaceSoundAndVibrationButton() {
+    if (engine::Image* image = soundField.get()) image->sprite = isSoundEnabled ? soundOnImage : soundOffImage;
+    if (engine::Image* image = vibrationField.get()) {
+        image->sprite = isVibrationEnabled ? vibrationOnImage : vibrationOffImage;
+    }
+}
+
+}  // namespace game
