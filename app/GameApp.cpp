@@ -80,7 +80,7 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
             std::cerr << "lariat: " << (assets / "scenes/build.json").string() << ": the build list names no scene\n";
             return 1;
         }
-        scenes.loadSceneNow(0);
+        session.start();
         return mode(scene, scenes);
     } catch (const engine::AssetError& e) {
         std::cerr << "lariat: " << e.what() << "\n";

@@ -19,7 +19,8 @@ engine::ComponentRegistry& registered(engine::ComponentRegistry& registry) {
 GameSession::GameSession(const std::filesystem::path& assets, std::uint64_t seed)
     : scene_(seed),
       library_(assets, registered(registry_), scene_),
-      scenes_(library_, scene_, library_.readBuildList()) {
+      scenes_(library_, scene_, library_.readBuildList()),
+      launchScene_(library_.readLaunchScene()) {
     // State graphs come from the same assets folder; they must be reachable before any machine is made.
     engine::StateGraphLibrary& graphs = scene_.system<engine::StateGraphLibrary>();
     game::registerGameStateCallbacks(graphs.callbacks());
@@ -27,6 +28,19 @@ GameSession::GameSession(const std::filesystem::path& assets, std::uint64_t seed
     // Each level's walkable surface is built as it loads, so its first frame has it whole.
     engine::NavWorld& nav = scene_.system<engine::NavWorld>();
     scenes_.sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
+}
+
+void GameSession::start() {
+    if (launchScene_.empty()) {
+        scenes_.loadSceneNow(0);
+        return;
+    }
+    scenes_.openScene(launchScene_);
+}
+
+void GameSession::startAndSettle(float frameTime) {
+    start();
+    for (int i = 0; i < 10 && scenes_.activeSceneIndex() < 0; ++i) scene_.frame(frameTime);
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/ComponentRegistry.h"
@@ -18,6 +19,12 @@ public:
     // Throws engine::AssetError when the assets folder or its build list is unusable.
     GameSession(const std::filesystem::path& assets, std::uint64_t seed);
 
+    // Opens the launch scene (the interface layer and the bootstrap), which loads the saved level at the
+    // end of its first frame; without a launch scene, loads the first level at once.
+    void start();
+    // start(), then frames of `frameTime` until a level stands (a handful at most).
+    void startAndSettle(float frameTime);
+
     engine::Scene& scene() { return scene_; }                // the one scene of the run
     engine::SceneManager& scenes() { return scenes_; }       // the levels by build index
     engine::AssetLibrary& library() { return library_; }     // templates and scene files
@@ -27,6 +34,7 @@ private:
     engine::ComponentRegistry registry_;
     engine::AssetLibrary library_;
     engine::SceneManager scenes_;
+    std::string launchScene_;
 };
 
 }  // namespace app

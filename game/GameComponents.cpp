@@ -18,6 +18,7 @@
 #include "game/ui/LinePositions.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIManagerButton.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<CloseLineRendererTrigger>("CloseLineRendererTrigger");
     registry.add<CameraController>("CameraController");
     registry.add<UIManager>("UIManager");
+    registry.add<UIManagerButton>("UIManagerButton");
 }
 
 void registerGameStateCallbacks(engine::StateCallbackRegistry& registry) {

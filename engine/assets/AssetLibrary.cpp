@@ -142,7 +142,9 @@ std::vector<std::string> AssetLibrary::readBuildList(std::string_view path) cons
     const AssetError::Where at{key};
     if (!doc.is_object()) throw AssetError(at, "expected { \"scenes\": [...] }, got " + jsonvalues::shortText(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.key() != "scenes") throw AssetError({key, "", "", it.key()}, "unknown key '" + it.key() + "'");
+        if (it.key() != "scenes" && it.key() != "launch") {
+            throw AssetError({key, "", "", it.key()}, "unknown key '" + it.key() + "'");
+        }
     }
     if (!doc.contains("scenes")) throw AssetError(at, "missing \"scenes\"");
     const json& scenes = doc.at("scenes");
@@ -160,6 +162,18 @@ std::vector<std::string> AssetLibrary::readBuildList(std::string_view path) cons
         out.push_back(scenes[i].get<std::string>());
     }
     return out;
+}
+
+std::string AssetLibrary::readLaunchScene(std::string_view path) const {
+    const AssetError::Where site{std::string(path)};
+    const std::string key = checkPathText(path, site);
+    const json doc = readJsonFile(checkedFile(path, site), key);
+    if (!doc.is_object() || !doc.contains("launch")) return "";
+    const json& launch = doc.at("launch");
+    const AssetError::Where at{key, "", "", "launch"};
+    if (!launch.is_string()) throw AssetError(at, "expected a scene path, got " + jsonvalues::shortText(launch));
+    checkedFile(launch.get<std::string>(), at);
+    return launch.get<std::string>();
 }
 
 SceneObject* AssetLibrary::instantiate(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation,

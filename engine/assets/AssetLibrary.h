@@ -36,8 +36,10 @@ public:
     std::filesystem::path resolve(std::string_view assetPath) const;
     // Builds a scene file's objects into the scene as one batch and returns its top-level objects.
     std::vector<SceneObject*> loadSceneObjects(std::string_view scenePath);
-    // The scene paths of a build list { "scenes": [...] }, in build order; each must exist.
+    // The scene paths of a build list { "scenes": [...], "launch": "..." }, in build order; each must exist.
     std::vector<std::string> readBuildList(std::string_view path = "scenes/build.json") const;
+    // The build list's "launch" scene, opened before any level (it must exist); "" when it names none.
+    std::string readLaunchScene(std::string_view path = "scenes/build.json") const;
     // A new copy of the template with its root at a world position and rotation, under `parent` if given.
     SceneObject* instantiate(const TemplateRef& tpl, const glm::vec3& position, const glm::quat& rotation,
                              Transform* parent) override;

@@ -73,7 +73,8 @@ protected:
 TEST_F(Screenshot, TheRanchIsAFullBrightPictureNotJustSky) {
     const fs::path png = dir / "ranch.png";
     std::string log;
-    ASSERT_EQ(shoot("--screenshot '" + png.string() + "' --frames 4", log), 0) << log;
+    // Past the title card, which leaves the screen within the first second.
+    ASSERT_EQ(shoot("--screenshot '" + png.string() + "' --frames 75", log), 0) << log;
     EXPECT_NE(log.find("draw calls"), std::string::npos) << log;
     const Picture p = load(png);
     ASSERT_EQ(p.width, 540) << "portrait by default";

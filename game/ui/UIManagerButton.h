@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/FieldVisitor.h"
+
+namespace game {
+
+// What an interface button asks of the interface layer.
+enum class UIManagerAction {
+    LevelCompleted, LevelFailed, NextLevel, RestartLevel, LeaderBoardCount, DisableOrEnableSound,
+    DisableOrEnableVibration
+};
+
+}  // namespace game
+
+namespace engine {
+
+// Scene files name the action.
+template <>
+struct EnumNames<game::UIManagerAction> {
+    static constexpr std::string_view names[] = {"LevelCompleted",         "LevelFailed",     "NextLevel",
+                                                 "RestartLevel",           "LeaderBoardCount", "DisableOrEnableSound",
+                                                 "DisableOrEnableVibration"};
+};
+
+}  // namespace engine
+
+namespace game {
+
+// Scene data that ties a button on its object to one operation of the live interface layer, so the
+// panels' buttons are laid out in scene files rather than wired in code.
+class UIManagerButton : public engine::Component {
+public:
+    UIManagerAction action = UIManagerAction::NextLevel;  // what a click does
+
+    void describe(engine::FieldVisitor& v) override;
+
+    void Perform();  // runs the action on UIManager::Instance; nothing without one
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+};
+
+}  // namespace game
