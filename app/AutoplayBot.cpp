@@ -6,7 +6,13 @@
 #include "engine/ui/Joystick.h"
 #include "game/animals/AnimalController.h"
 #include "game/player/PlayerStackController.h"
+#include "game/core/Events.h"
+#include "game/ranch/CashBoxController.h"
+#include "game/ranch/CashierScript.h"
 #include "game/ranch/DropAnimalPlaceTrigger.h"
+#include "game/ranch/MoneyAnimation.h"
+#include "game/ranch/MoneyManager.h"
+#include "game/ui/UIManager.h"
 
 namespace app {
 
@@ -28,6 +34,49 @@ std::string kindName(game::Enums kind) {
     return i < std::size(names) ? std::string(names[i]) : std::to_string(static_cast<int>(kind));
 }
 }  // namespace
+
+AutoplayBot::AutoplayBot(engine::Scene& scene) : scene_(scene) {
+    game::Events::OnQueueOrderUpdate.add(this, std::function<void(game::CustomerController*)>(
+                                                   [this](game::CustomerController*) { ++served_; }));
+}
+
+AutoplayBot::~AutoplayBot() { game::Events::OnQueueOrderUpdate.removeAll(this); }
+
+void AutoplayBot::countMoney() {
+    // The balance moves only by coins until there is something to buy; the start bonus is in it by the
+    // time the level has begun, so counting starts there.
+    if (const game::UIManager* ui = game::UIManager::Instance; ui && ui->isGameStart) {
+        if (balanceSeen_ && ui->inGameScore > lastBalance_) earned_ += ui->inGameScore - lastBalance_;
+        lastBalance_ = ui->inGameScore;
+        balanceSeen_ = true;
+    }
+    for (game::MoneyAnimation* coin : scene_.findComponents<game::MoneyAnimation>()) coins_.insert(keyOf(coin->object().ref()));
+    if (const game::CashierScript* cashier = cashier_.get()) {
+        if (const game::MoneyManager* pile = cashier->moneyManager.get()) {
+            for (const engine::ObjectRef& m : pile->moneys) {
+                if (m) moneys_.insert(keyOf(m));
+            }
+        }
+    }
+}
+
+engine::SceneObject* AutoplayBot::chooseSelling(const glm::vec3& from) {
+    game::CashierScript* cashier = cashier_.get();
+    const game::CashBoxController* box = game::CashBoxController::instance;
+    if (!cashier || !cashier->isActiveAndEnabled() || !box) return nullptr;
+    game::MoneyManager* pile = cashier->moneyManager.get();
+    const float toCashier = glm::distance(from, cashier->transform().position());
+    // Paying happens on stepping in, so a visit is: in, then out again (over the pile) before the next.
+    if (toCashier > 2.5f) paidThisVisit_ = false;
+    const bool waiting = !box->customerOnTheLine.empty();
+    if (waiting && !paidThisVisit_) {
+        if (toCashier < 0.6f) paidThisVisit_ = true;
+        return &cashier->object();
+    }
+    const bool pileWaits = pile && !pile->moneys.empty() && !pile->isMoneyTaken;
+    if (pile && (pileWaits || (waiting && paidThisVisit_))) return &pile->object();
+    return nullptr;
+}
 
 void AutoplayBot::count() {
     const game::PlayerStackController* stack = game::PlayerStackController::Instance;
@@ -93,6 +142,7 @@ void AutoplayBot::lookAround() {
         pensAge_ = 30;
         pens_.clear();
         for (game::DropAnimalPlaceTrigger* pen : scene_.findComponents<game::DropAnimalPlaceTrigger>()) pens_.emplace_back(pen);
+        if (!cashier_) cashier_ = scene_.findComponent<game::CashierScript>();
     }
 }
 
@@ -109,9 +159,16 @@ glm::vec2 AutoplayBot::steer(const glm::vec3& from, const glm::vec3& to) {
     return {d.y, -d.x};
 }
 
+void AutoplayBot::observe() {
+    lookAround();
+    count();
+    countMoney();
+}
+
 void AutoplayBot::step() {
     lookAround();
     count();
+    countMoney();
     engine::SceneObject* player = player_.get();
     engine::Joystick* stick = stick_.get();
     if (!player || !stick) return;
@@ -121,8 +178,12 @@ void AutoplayBot::step() {
     const game::PlayerStackController* stack = game::PlayerStackController::Instance;
     engine::SceneObject* goal = nullptr;
     const bool carrying = stack && !stack->itemsOnPlayer.empty();
-    engine::SceneObject* animal = (stack && stack->isFull()) ? nullptr : chooseAnimal(at);
-    if (!animal && carrying) {
+    // Empty-handed (just back from a pen) the shop comes first: the line, then the pile.
+    engine::SceneObject* selling = carrying ? nullptr : chooseSelling(at);
+    engine::SceneObject* animal = (selling || (stack && stack->isFull())) ? nullptr : chooseAnimal(at);
+    if (selling) {
+        goal = selling;
+    } else if (!animal && carrying) {
         engine::SceneObject* top = stack->itemsOnPlayer.back().get();
         if (auto* a = top ? top->getComponent<game::AnimalController>() : nullptr) goal = choosePen(a->meAnimalType);
     } else {
@@ -156,7 +217,14 @@ nlohmann::json AutoplayBot::report() const {
     nlohmann::json caught = nlohmann::json::object(), penned = nlohmann::json::object();
     for (const auto& [kind, n] : caughtByKind_) caught[kindName(kind)] = n;
     for (const auto& [kind, n] : pennedByKind_) penned[kindName(kind)] = n;
-    return {{"caught", caught}, {"penned", penned}, {"mostCarried", mostCarried_}, {"capacity", capacity_}};
+    return {{"caught", caught},
+            {"penned", penned},
+            {"mostCarried", mostCarried_},
+            {"capacity", capacity_},
+            {"moneyEarned", earned_},
+            {"coinsCollected", coinsCollected()},
+            {"customersServed", served_},
+            {"moneyObjectsMade", moneyObjectsMade()}};
 }
 
 int AutoplayBot::caughtTotal() const { return total(caughtByKind_); }

@@ -19,6 +19,8 @@ class SceneObject;
 }  // namespace engine
 
 namespace game {
+class CashierScript;
+class CustomerController;
 class DropAnimalPlaceTrigger;
 }  // namespace game
 
@@ -26,18 +28,29 @@ namespace app {
 
 // Plays headless the way a player would, through the joystick's axes only: walks to the nearest
 // animal the lasso may catch and stays on it until it is caught; when the stack is full, or nothing
-// catchable is left near, walks into the pen of the topmost carried animal. Counts what it caught and
-// penned per kind for the run's report.
+// catchable is left near, walks into the pen of the topmost carried animal. With empty hands it steps
+// into the cashier while customers wait, then walks over the money pile, and goes back to catching.
+// Counts what it caught and penned per kind, the money, coins and customers for the run's report.
 class AutoplayBot {
 public:
-    explicit AutoplayBot(engine::Scene& scene) : scene_(scene) {}
+    explicit AutoplayBot(engine::Scene& scene);
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
 
     // Looks at the scene and sets the joystick for the coming frame; call once before each frame.
     void step();
-    // {"caught": {kind: n}, "penned": {kind: n}, "mostCarried": n, "capacity": n} so far.
+    // Counts what the last frame brought without steering (after the final frame of a run).
+    void observe();
+    // {"caught": {kind: n}, "penned": {kind: n}, "mostCarried": n, "capacity": n, "moneyEarned": x,
+    //  "coinsCollected": n, "customersServed": n, "moneyObjectsMade": n} so far.
     nlohmann::json report() const;
     int caughtTotal() const;  // animals that reached the stack
     int pennedTotal() const;  // animals that reached a pen
+    float moneyEarned() const { return earned_; }        // money added to the balance since the level began
+    int coinsCollected() const { return static_cast<int>(coins_.size()); }  // interface coins sent to the HUD
+    int customersServed() const { return served_; }      // paid customers sent on their way
+    int moneyObjectsMade() const { return static_cast<int>(moneys_.size()); }  // money objects laid on piles
 
 private:
     using Key = std::pair<std::uint32_t, std::uint32_t>;
@@ -48,6 +61,8 @@ private:
     glm::vec2 steer(const glm::vec3& from, const glm::vec3& to);
 
     void lookAround();
+    void countMoney();
+    engine::SceneObject* chooseSelling(const glm::vec3& from);
 
     engine::Scene& scene_;
     // Found again only when gone (or, for the pens, twice a second, as zones open more of them).
@@ -66,6 +81,15 @@ private:
     float stuckFor_ = 0.0f;
     float sidestepFor_ = 0.0f;
     float sidestepSign_ = 1.0f;
+
+    engine::Ref<game::CashierScript> cashier_;
+    bool paidThisVisit_ = false;  // stood in the cashier since the line last formed
+    std::set<Key> coins_;
+    std::set<Key> moneys_;
+    float lastBalance_ = 0.0f;
+    bool balanceSeen_ = false;
+    float earned_ = 0.0f;
+    int served_ = 0;
 };
 
 }  // namespace app

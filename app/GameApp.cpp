@@ -17,7 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreError.h"
+#include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/ui/UIManager.h"
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "app/WindowRun.h"
@@ -128,6 +130,7 @@ int GameApp::runHeadless(double seconds) {
             times.ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
         }
 
+        if (bot) bot->observe();
         std::cout << "lariat: ran " << frames << " frames (" << scene.clock().time() << " s of game time) of scene "
                   << scenes.activeSceneIndex() << ", " << scene.objectCount() << " objects\n";
         if (bot) {
@@ -144,6 +147,10 @@ int GameApp::runHeadless(double seconds) {
                 {"frameTime", times.summary()},
             };
             if (bot) report["autoplay"] = bot->report();
+            if (const game::UIManager* ui = game::UIManager::Instance) {
+                report["money"] = {{"balance", ui->inGameScore},
+                                   {"saved", game::SavedProgress::get(game::SaveKeys::Score)}};
+            }
             std::ofstream out(options_.reportPath, std::ios::trunc);
             out << report.dump(2) << "\n";
             if (!out) {

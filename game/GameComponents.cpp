@@ -9,14 +9,30 @@
 #include "game/animals/AnimalSpawner.h"
 #include "game/camera/CameraController.h"
 #include "game/core/GameManager.h"
+#include "game/core/PoolSystem.h"
+#include "game/core/VfxManager.h"
 #include "game/player/AnimalCatcher.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
 #include "game/player/RopeMovement.h"
+#include "game/ranch/CashBoxController.h"
+#include "game/ranch/CashierScript.h"
+#include "game/ranch/CustomerController.h"
+#include "game/ranch/CustomerCreater.h"
+#include "game/ranch/CustomerGoingCashbox.h"
+#include "game/ranch/CustomerGoingToShopState.h"
+#include "game/ranch/CustomerOnTheLineState.h"
+#include "game/ranch/CustomerQueueUpdateState.h"
 #include "game/ranch/DropAnimalPlaceTrigger.h"
+#include "game/ranch/GoToExitState.h"
+#include "game/ranch/MoneyAnimation.h"
+#include "game/ranch/MoneyManager.h"
+#include "game/ranch/MoneyTransformer.h"
 #include "game/ui/CloseLineRendererTrigger.h"
+#include "game/ui/CoinUIMovementController.h"
 #include "game/ui/LinePositions.h"
 #include "game/ui/TutorialController.h"
+#include "game/ui/UICameraController.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerButton.h"
 
@@ -25,6 +41,8 @@ namespace game {
 void registerGameComponents(engine::ComponentRegistry& registry) {
     // Subsystem by subsystem, in the order of their folders.
     registry.add<GameManager>("GameManager");
+    registry.add<PoolSystem>("PoolSystem");
+    registry.add<VfxManager>("VfxManager");
     registry.add<PlayerMovement>("PlayerMovement");
     registry.add<PlayerStackController>("PlayerStackController");
     registry.add<AnimalCatcher>("AnimalCatcher");
@@ -32,9 +50,18 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<AnimalController>("AnimalController");
     registry.add<AnimalSpawner>("AnimalSpawner");
     registry.add<DropAnimalPlaceTrigger>("DropAnimalPlaceTrigger");
+    registry.add<CustomerCreater>("CustomerCreater");
+    registry.add<CustomerController>("CustomerController");
+    registry.add<CashBoxController>("CashBoxController");
+    registry.add<CashierScript>("CashierScript");
+    registry.add<MoneyManager>("MoneyManager");
+    registry.add<MoneyAnimation>("MoneyAnimation");
+    registry.add<MoneyTransformer>("MoneyTransformer");
     registry.add<TutorialController>("TutorialController");
     registry.add<LinePositions>("LinePositions");
     registry.add<CloseLineRendererTrigger>("CloseLineRendererTrigger");
+    registry.add<CoinUIMovementController>("CoinUIMovementController");
+    registry.add<UICameraController>("UICameraController");
     registry.add<CameraController>("CameraController");
     registry.add<UIManager>("UIManager");
     registry.add<UIManagerButton>("UIManagerButton");
@@ -44,6 +71,11 @@ void registerGameStateCallbacks(engine::StateCallbackRegistry& registry) {
     registry.add<AnimalIdleState>("AnimalIdleState");
     registry.add<AnimalPatrolingState>("AnimalPatrolingState");
     registry.add<AnimalRunningState>("AnimalRunningState");
+    registry.add<CustomerGoingToShopState>("CustomerGoingToShopState");
+    registry.add<CustomerGoingCashbox>("CustomerGoingCashbox");
+    registry.add<CustomerOnTheLineState>("CustomerOnTheLineState");
+    registry.add<CustomerQueueUpdateState>("CustomerQueueUpdateState");
+    registry.add<GoToExitState>("GoToExitState");
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
 
 namespace game {
 
@@ -58,6 +60,20 @@ engine::Routine Helper::MovetoPoint(engine::ObjectRef obj, glm::vec3 stopPositio
         if (!o) co_return;
         const float t = advance(elapsed, duration, *o);
         o->transform().setPosition(lerp(start, stopPosition, t));
+        co_await engine::nextFrame();
+    }
+}
+
+engine::Routine Helper::MovetoPoint(engine::Ref<engine::RectLayout> rect, glm::vec2 stopPixel, float duration) {
+    engine::RectLayout* r = rect.get();
+    if (!r) co_return;
+    const glm::vec2 start = r->pivotPixel();
+    float elapsed = 0.0f;
+    while (elapsed < duration) {
+        r = rect.get();
+        if (!r) co_return;
+        const float t = advance(elapsed, duration, r->object());
+        r->placePivotAtPixel(glm::mix(start, stopPixel, t));
         co_await engine::nextFrame();
     }
 }
@@ -158,6 +174,18 @@ engine::Routine Helper::FadeInForOne(glm::vec3 targetSize, engine::ObjectRef obj
         o->transform().setLocalScale(lerp(start, targetSize, t));
         co_await engine::nextFrame();
     }
+}
+
+bool Helper::InterfacePixel(const engine::SceneObject& obj, glm::vec2& pixel) {
+    const engine::Canvas* canvas = obj.getComponentInParent<engine::Canvas>();
+    if (!canvas) return false;
+    if (const engine::RectLayout* rect = obj.getComponent<engine::RectLayout>()) {
+        pixel = rect->pivotPixel();
+        return true;
+    }
+    const engine::RectLayout::Placement at = engine::RectLayout::placementOf(obj);
+    pixel = canvas->canvasToPixel(glm::vec2(at.toCanvas * glm::vec3(0.0f, 0.0f, 1.0f)));
+    return true;
 }
 
 glm::vec3 Helper::RisingArcCentre(glm::vec3 start, glm::vec3 end) {

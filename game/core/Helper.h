@@ -7,6 +7,11 @@
 #include "engine/scene/Handle.h"
 #include "engine/time/Routine.h"
 
+namespace engine {
+class RectLayout;
+class SceneObject;
+}  // namespace engine
+
 namespace game {
 
 // Timed routines that move, lift, scale and turn a scene object, one step per frame. The caller starts
@@ -29,6 +34,9 @@ public:
                                            float duration);
     // World position of `obj`, linear from where it is on the first step to `stopPosition`.
     static engine::Routine MovetoPoint(engine::ObjectRef obj, glm::vec3 stopPosition, float duration);
+    // Interface objects sit where their rects put them, in screen pixels: the pivot of `rect`, linear
+    // in pixels from where it is on the first step to `stopPixel`.
+    static engine::Routine MovetoPoint(engine::Ref<engine::RectLayout> rect, glm::vec2 stopPixel, float duration);
     // World position of `movingTransform`, linear toward where `target` is at each step.
     static engine::Routine MovetoMovingObject(engine::ObjectRef movingTransform, engine::ObjectRef target,
                                               float duration);
@@ -42,6 +50,10 @@ public:
     static engine::Routine FadeIn(glm::vec3 targetSize, engine::ObjectRef parent, float duration);
     // After 0.1 s: local scale of `obj`, linear from its current scale to `targetSize`.
     static engine::Routine FadeInForOne(glm::vec3 targetSize, engine::ObjectRef obj, float duration);
+
+    // Where an interface object is on the screen: the pixel of its pivot (of its parent's, without a
+    // rect of its own). False, and `pixel` untouched, when it is on no canvas.
+    static bool InterfacePixel(const engine::SceneObject& obj, glm::vec2& pixel);
 
     // The flight the rising-arc routines share, with no wait before it: world position along the arc
     // to where `target` is at each step, local rotation toward the Euler angles `rotation` by the same

@@ -84,18 +84,20 @@ TEST(Autoplay, NothingIsLeftHalfFlownAndTheFirstTutorialStepsComplete) {
             EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(at.x, at.z)), 1.5f) << "on his back";
             EXPECT_GT(p.y, 1.0f) << "on the stack, not on the ground";
         }
-        int pennedSheep = 0, pennedTurkeys = 0;
+        // Animals still in a pen (promised to a customer or not) stand inside it; the rest left with customers.
         for (game::DropAnimalPlaceTrigger* pen : scene.findComponents<game::DropAnimalPlaceTrigger>()) {
             const glm::vec3 centre = pen->transform().position();
-            for (const engine::ObjectRef& a : pen->fenchAnimalList) {
-                ASSERT_TRUE(a);
-                const glm::vec3 p = a->transform().position();
-                EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(centre.x, centre.z)), 4.0f) << "inside its pen";
-                EXPECT_LT(std::abs(p.y), 0.3f) << "standing on the ground";
-                pennedSheep += pen->AnimalType() == game::Enums::Sheep;
-                pennedTurkeys += pen->AnimalType() == game::Enums::Turkey;
+            for (const auto* list : {&pen->fenchAnimalList, &pen->fenchAnimalListForCustomer}) {
+                for (const engine::ObjectRef& a : *list) {
+                    if (!a || a->transform().parent()) continue;  // gone, or in a customer's arms
+                    const glm::vec3 p = a->transform().position();
+                    EXPECT_LT(glm::distance(glm::vec2(p.x, p.z), glm::vec2(centre.x, centre.z)), 4.0f) << "inside its pen";
+                    EXPECT_LT(std::abs(p.y), 0.3f) << "standing on the ground";
+                }
             }
         }
+        const nlohmann::json penned = bot.report().at("penned");
+        const int pennedSheep = penned.value("Sheep", 0), pennedTurkeys = penned.value("Turkey", 0);
         EXPECT_GT(pennedSheep + pennedTurkeys, 0);
         // The sheep step closes after four sheep, the turkey step after two turkeys.
         if (pennedSheep >= 4) {

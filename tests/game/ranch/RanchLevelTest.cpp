@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/game/GameAssets.h"
+
 #include "app/EngineComponents.h"
 #include "engine/anim/StateGraphLibrary.h"
 #include "engine/assets/AssetLibrary.h"
@@ -41,12 +43,8 @@ protected:
     void SetUp() override {
         store = SettingsStore::openInMemory();
         game::SavedProgress::attach(store.get());
-        app::registerEngineComponents(registry);
-        game::registerGameComponents(registry);
-        library = std::make_unique<AssetLibrary>(LARIAT_SOURCE_DIR "/assets", registry, scene);
-        StateGraphLibrary& graphs = scene.system<StateGraphLibrary>();
-        game::registerGameStateCallbacks(graphs.callbacks());
-        graphs.useAssets(*library);
+        assets = std::make_unique<gametest::GameAssets>(scene);
+        library = assets->library.get();
         scenes = std::make_unique<SceneManager>(*library, scene, library->readBuildList());
         NavWorld& nav = scene.system<NavWorld>();
         scenes->sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
@@ -84,8 +82,8 @@ protected:
 
     std::unique_ptr<SettingsStore> store;
     Scene scene{1};
-    ComponentRegistry registry;
-    std::unique_ptr<AssetLibrary> library;
+    std::unique_ptr<gametest::GameAssets> assets;
+    AssetLibrary* library = nullptr;
     std::unique_ptr<SceneManager> scenes;
     SceneObject* cowboy = nullptr;
     Joystick* joystick = nullptr;

@@ -1,0 +1,63 @@
+#include "game/ranch/CustomerCreater.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/core/GameManager.h"
+#include "game/ranch/CustomerController.h"
+
+namespace game {
+
+void CustomerCreater::describe(engine::FieldVisitor& v) {
+    v.field("customerPrefab", customerPrefab);
+    v.field("fenchDestinationList", fenchDestinationList);
+}
+
+glm::vec3 CustomerCreater::SpawnPosition() { return {-16.14f, 0.0f, -23.95f}; }
+
+void CustomerCreater::onCreate() {
+    _dropAnimalPlaceTrigger = object().getComponent<DropAnimalPlaceTrigger>();
+    if (DropAnimalPlaceTrigger* pen = _dropAnimalPlaceTrigger.get()) fenchAnimal = &pen->fenchAnimalList;
+}
+
+// The beat follows the pen's switch rather than its first start: a pen switched off and on again (a
+// replayed buy-zone chain) keeps sending customers.
+void CustomerCreater::onEnable() {
+    CreateCustomer();
+    beat_ = callRepeating(&CustomerCreater::CreateCustomer, CreateInterval, CreateInterval);
+}
+
+void CustomerCreater::onDisable() { stopRoutine(beat_); }
+
+void CustomerCreater::CreateCustomer() {
+    if (!_dropAnimalPlaceTrigger || !fenchAnimal) return;
+    // Without the bootstrap nobody is counted, so nothing holds the pen back.
+    const int about = GameManager::Instance ? GameManager::Instance->customerCount : 0;
+    if (about <= MaxCustomersAbout && !fenchAnimal->empty()) startRoutine(CreateCustomerByOrder());
+}
+
+engine::Routine CustomerCreater::CreateCustomerByOrder() {
+    DropAnimalPlaceTrigger* pen = _dropAnimalPlaceTrigger.get();
+    if (!pen || !fenchAnimal) co_return;
+    const std::size_t n = fenchAnimal->size();
+    CoppyList(*fenchAnimal, pen->fenchAnimalListForCustomer);
+    for (std::size_t i = 0; i < n; ++i) {
+        co_await engine::seconds(CustomerInterval);
+        engine::SceneObject* customer = scene().instantiate(customerPrefab, SpawnPosition());
+        if (!customer) continue;
+        if (auto* controller = customer->getComponent<CustomerController>()) {
+            pen = _dropAnimalPlaceTrigger.get();
+            if (pen) controller->myAnimalType = pen->AnimalType();
+            controller->fenchDestinations = fenchDestinationList;
+        }
+    }
+}
+
+void CustomerCreater::CoppyList(std::vector<engine::ObjectRef>& firstList, std::vector<engine::ObjectRef>& secondList) {
+    for (const engine::ObjectRef& item : firstList)
+        if (std::find(secondList.begin(), secondList.end(), item) == secondList.end()) secondList.push_back(item);
+    if (fenchAnimal && _dropAnimalPlaceTrigger) fenchAnimal->clear();
+}
+
+}  // namespace game
