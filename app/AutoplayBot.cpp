@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/nav/NavWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/animals/AnimalController.h"
@@ -146,6 +147,22 @@ void AutoplayBot::lookAround() {
     }
 }
 
+glm::vec3 AutoplayBot::waypoint(const glm::vec3& from, engine::SceneObject& goal) {
+    const glm::vec3 target = goal.transform().position();
+    engine::NavWorld* nav = scene_.findSystem<engine::NavWorld>();
+    if (!nav || !nav->built()) return target;
+    if (routeGoal_.get() != &goal || --routeAge_ <= 0) {
+        routeGoal_ = engine::ObjectRef(&goal);
+        routeAge_ = 15;
+        route_ = nav->pathCorners(from, target);
+    }
+    // The first corner not yet reached; the goal itself once the walk is done.
+    while (!route_.empty() && glm::distance(glm::vec2(from.x, from.z), glm::vec2(route_.front().x, route_.front().z)) < 0.5f) {
+        route_.erase(route_.begin());
+    }
+    return route_.size() > 1 ? route_.front() : target;
+}
+
 glm::vec2 AutoplayBot::steer(const glm::vec3& from, const glm::vec3& to) {
     glm::vec2 d(to.x - from.x, to.z - from.z);
     const float length = glm::length(d);
@@ -178,8 +195,11 @@ void AutoplayBot::step() {
     const game::PlayerStackController* stack = game::PlayerStackController::Instance;
     engine::SceneObject* goal = nullptr;
     const bool carrying = stack && !stack->itemsOnPlayer.empty();
-    // Empty-handed (just back from a pen) the shop comes first: the line, then the pile.
-    engine::SceneObject* selling = carrying ? nullptr : chooseSelling(at);
+    // Empty-handed (just back from a pen) the shop comes first: the line, then the pile; a long line is
+    // worth the walk even with animals on the back.
+    const game::CashBoxController* box = game::CashBoxController::instance;
+    const bool longLine = box && box->customerOnTheLine.size() >= 4;
+    engine::SceneObject* selling = (carrying && !longLine) ? nullptr : chooseSelling(at);
     engine::SceneObject* animal = (selling || (stack && stack->isFull())) ? nullptr : chooseAnimal(at);
     if (selling) {
         goal = selling;
@@ -209,7 +229,7 @@ void AutoplayBot::step() {
     } else {
         stuckFor_ = 0.0f;
     }
-    const glm::vec2 axes = steer(at, goal->transform().position());
+    const glm::vec2 axes = steer(at, waypoint(at, *goal));
     stick->setExternalAxes(axes.x, axes.y, engine::AxisSource::Bot);
 }
 

@@ -59,6 +59,7 @@ private:
     engine::SceneObject* chooseAnimal(const glm::vec3& from);
     engine::SceneObject* choosePen(game::Enums kind);
     glm::vec2 steer(const glm::vec3& from, const glm::vec3& to);
+    glm::vec3 waypoint(const glm::vec3& from, engine::SceneObject& goal);
 
     void lookAround();
     void countMoney();
@@ -81,6 +82,11 @@ private:
     float stuckFor_ = 0.0f;
     float sidestepFor_ = 0.0f;
     float sidestepSign_ = 1.0f;
+
+    // The walk to the goal round fences and pens, asked again now and then as the goal moves.
+    engine::ObjectRef routeGoal_;
+    std::vector<glm::vec3> route_;
+    int routeAge_ = 0;
 
     engine::Ref<game::CashierScript> cashier_;
     bool paidThisVisit_ = false;  // stood in the cashier since the line last formed

@@ -109,8 +109,14 @@ int GameApp::run() {
         }
         window.screenshotPath = options_.screenshotPath;
         if (options_.frames > 0) window.frames = options_.frames;
-        return withGame(options_, assetsDir(),
-                        [&](engine::Scene& scene, engine::SceneManager&) { return WindowRun(window).run(scene); });
+        return withGame(options_, assetsDir(), [&](engine::Scene& scene, engine::SceneManager&) {
+            std::optional<AutoplayBot> bot;
+            if (options_.autoplay) {
+                bot.emplace(scene);
+                window.beforeFrame = [&bot] { bot->step(); };
+            }
+            return WindowRun(window).run(scene);
+        });
     }
     return runHeadless(options_.seconds > 0.0 ? options_.seconds : kDefaultHeadlessSeconds);
 }

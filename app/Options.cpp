@@ -117,8 +117,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         error = "--size goes with the window; it does not go with --headless";
         return std::nullopt;
     }
-    if (!o.headless && (o.seconds > 0.0 || o.autoplay || !o.reportPath.empty())) {
-        error = "--seconds, --autoplay and --report go with --headless";
+    if (!o.headless && (o.seconds > 0.0 || !o.reportPath.empty())) {
+        error = "--seconds and --report go with --headless";
         return std::nullopt;
     }
     if (o.frames > 0 && o.screenshotPath.empty()) {

@@ -114,6 +114,7 @@ int WindowRun::play(engine::Scene& scene, engine::Window& window, engine::Render
 
         const double dt = std::min(pacer.beginFrame(), kLongestFrame);
         input.update();
+        if (settings_.beforeFrame) settings_.beforeFrame();
         scene.frame(static_cast<float>(dt));
         renderer.render(size.x, size.y);
         window.present();
@@ -136,9 +137,12 @@ int WindowRun::screenshot(engine::Scene& scene, engine::Renderer& renderer) {
             std::cerr << "lariat: stopped before the screenshot was taken\n";
             return 1;
         }
+        if (settings_.beforeFrame) settings_.beforeFrame();
         scene.frame(static_cast<float>(kFrameTime));
+        // A long run up to the picture (a bot playing for minutes) need not be drawn frame by frame;
+        // the last few are, so what is drawn once (portraits, uploads) is ready for the picture.
         if (i + 1 < frames) {
-            renderer.render(w, h);
+            if (frames - i <= 10) renderer.render(w, h);
         } else {
             pixels = renderer.renderToImage(w, h);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace app {
 // The game in its window: window events, the input router, one scene frame of the real time that
 // passed (clamped), the renderer and the swap, 60 times a second, until the window closes. For a
 // screenshot it instead runs a set number of frames of exactly 1/60 s, so the picture repeats, and
-// saves the last one as a PNG.
+// saves the last one as a PNG (only the last few frames are drawn: the rest just play).
 class WindowRun {
 public:
     struct Settings {
@@ -21,6 +22,7 @@ public:
         int height = 960;
         std::string screenshotPath;  // empty: play
         int frames = 30;             // frames before the screenshot
+        std::function<void()> beforeFrame;  // called before each frame, after the input (the bot steers here)
     };
 
     explicit WindowRun(Settings settings) : settings_(std::move(settings)) {}

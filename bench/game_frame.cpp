@@ -1,5 +1,6 @@
-// Whole-game cost per frame, headless: the first level with every pen switched on and its spawner
-// full, the bot playing. Prints the median and 99th percentile of one frame's time.
+// Whole-game cost per frame, headless: the launch scene with the interface layer, the first level with
+// every pen switched on and its spawner full, the bot playing and selling, so that customers walk the
+// pens, queue and are paid every few seconds. Prints the median and 99th percentile of one frame's time.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,20 +10,49 @@
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/store/SettingsStore.h"
+#include "game/animals/AnimalController.h"
+#include "game/animals/AnimalSpawner.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/player/PlayerStackController.h"
+#include "game/ranch/DropAnimalPlaceTrigger.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWarmUpFrames = 60 * 60;   // a minute: long enough for every spawner to fill
+
+// A busy ranch needs more animals in the pens than one bot can rope: every two seconds, while fewer
+// than 17 customers are about, each open pen gets one animal, handed over the way a drop pass hands
+// it (carried, then dropped), so the spawners keep about the 19 customers that they allow.
+void topUpPens(engine::Scene& scene) {
+    game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    if (!stack || !game::GameManager::Instance || game::GameManager::Instance->customerCount >= 17) return;
+    for (game::DropAnimalPlaceTrigger* pen : scene.findComponents<game::DropAnimalPlaceTrigger>()) {
+        game::AnimalSpawner* spawner = pen->animalSpawner.get();
+        if (pen->isSherifPlace || !spawner) continue;
+        if (pen->fenchAnimalList.size() + pen->fenchAnimalListForCustomer.size() < 1) {
+            engine::SceneObject* made = scene.instantiate(spawner->animalToCreate, pen->transform().position());
+            auto* animal = made ? made->getComponent<game::AnimalController>() : nullptr;
+            if (!animal) continue;
+            animal->isAnimalinList = true;
+            stack->itemsOnPlayer.push_back(made->ref());
+            animal->Dropped(pen->dropPosition, pen->fenchAnimalList, pen->AnimalType());
+        }
+    }
+}
+constexpr int kWarmUpFrames = 120 * 60;  // two minutes: every spawner full, the first customers about
 constexpr int kMeasuredFrames = 60 * 60;  // then a minute of play, timed frame by frame
 }  // namespace
 
 int main() {
     auto store = engine::SettingsStore::openInMemory();
     game::SavedProgress::attach(store.get());
+    // A player well into the level: every kind may be lassoed and six carried.
+    game::SavedProgress::set(game::SaveKeys::gameLevel, 9);
+    game::SavedProgress::set(game::SaveKeys::capacity, 6);
     const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
     app::GameSession session(assets, 7);
-    session.scenes().loadSceneNow(0);
+    session.startAndSettle(static_cast<float>(kFrame));
     engine::Scene& scene = session.scene();
     // Every pen open, as if the whole chain of zones had been bought.
     if (engine::SceneObject* pens = scene.find("Pens")) {
@@ -30,20 +60,32 @@ int main() {
     }
     app::AutoplayBot bot(scene);
     for (int i = 0; i < kWarmUpFrames; ++i) {
+        if (i % 120 == 0) topUpPens(scene);
         bot.step();
         scene.frame(kFrame);
     }
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
+    const int servedBefore = bot.customersServed();
+    long long customerFrames = 0;
+    int mostCustomers = 0;
     for (int i = 0; i < kMeasuredFrames; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
+        if (i % 120 == 0) topUpPens(scene);
         bot.step();
+        // The game's frame alone: the bot stands in for a player's thumb and is not part of it.
+        const auto begin = std::chrono::steady_clock::now();
         scene.frame(kFrame);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        const int about = game::GameManager::Instance ? game::GameManager::Instance->customerCount : 0;
+        customerFrames += about;
+        mostCustomers = std::max(mostCustomers, about);
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%zu objects, the bot caught %d and penned %d\n", scene.objectCount(), bot.caughtTotal(),
                 bot.pennedTotal());
+    std::printf("customers about: %.1f on average, at most %d; %d paid while measured, %d coins collected in all\n",
+                static_cast<double>(customerFrames) / kMeasuredFrames, mostCustomers,
+                bot.customersServed() - servedBefore, bot.coinsCollected());
     std::printf("bench game_frame_median: %.3f ms\n", ms[ms.size() / 2]);
     std::printf("bench game_frame_p99: %.3f ms\n", ms[ms.size() * 99 / 100]);
     game::SavedProgress::detach();

@@ -202,6 +202,11 @@ std::optional<float> NavWorld::pathLength(const glm::vec3& from, const glm::vec3
     return mesh_->pathLength(from, to);
 }
 
+std::vector<glm::vec3> NavWorld::pathCorners(const glm::vec3& from, const glm::vec3& to) {
+    ensureBuilt();
+    return mesh_->pathCorners(from, to);
+}
+
 // ---- the crowd --------------------------------------------------------------------------------
 
 void NavWorld::createCrowd(int capacity) {

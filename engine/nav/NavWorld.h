@@ -58,6 +58,9 @@ public:
     std::optional<float> pathLength(const glm::vec3& from, const glm::vec3& to);
     // True if an agent could walk from `from` to `to`.
     bool reachable(const glm::vec3& from, const glm::vec3& to) { return pathLength(from, to).has_value(); }
+    // The corners of the shortest walk from `from` toward `to` (or toward the reachable point nearest
+    // it), the start first; empty off the surface. For walkers that are not agents, such as the bot.
+    std::vector<glm::vec3> pathCorners(const glm::vec3& from, const glm::vec3& to);
 
     dtNavMesh* detourMesh();  // the Detour mesh (built on first use), for debug drawing and tools
     int agentCount() const;   // agents standing on the surface

@@ -202,6 +202,35 @@ std::optional<float> WalkableMesh::pathLength(const glm::vec3& from, const glm::
     return corridorLength(a->point, b->point, std::span<const std::uint32_t>(path.data(), count));
 }
 
+std::vector<glm::vec3> WalkableMesh::pathCorners(const glm::vec3& from, const glm::vec3& to) const {
+    const std::optional<Spot> a = nearest(from, settings_.snapDistance);
+    const std::optional<Spot> b = nearest(to, settings_.snapDistance);
+    if (!a || !b) return {};
+    std::vector<dtPolyRef> path(kMaxPathPolys);
+    int count = 0;
+    const float start[3] = {a->point.x, a->point.y, a->point.z};
+    float end[3] = {b->point.x, b->point.y, b->point.z};
+    const dtStatus status =
+        query_->findPath(a->polygon, b->polygon, start, end, filter_.get(), path.data(), &count, kMaxPathPolys);
+    if (dtStatusFailed(status) || count == 0) return {};
+    // A partial corridor ends short of the goal: aim for its last polygon's point nearest the goal.
+    if (path[count - 1] != b->polygon) {
+        float closest[3];
+        if (dtStatusFailed(query_->closestPointOnPoly(path[count - 1], end, closest, nullptr))) return {};
+        dtVcopy(end, closest);
+    }
+    std::vector<float> points(static_cast<std::size_t>(count + 2) * 3);
+    int corners = 0;
+    if (dtStatusFailed(query_->findStraightPath(start, end, path.data(), count, points.data(), nullptr, nullptr,
+                                                &corners, count + 2))) {
+        return {};
+    }
+    std::vector<glm::vec3> out;
+    out.reserve(static_cast<std::size_t>(corners));
+    for (int i = 0; i < corners; ++i) out.emplace_back(points[i * 3], points[i * 3 + 1], points[i * 3 + 2]);
+    return out;
+}
+
 std::optional<float> WalkableMesh::corridorLength(const glm::vec3& start, const glm::vec3& end,
                                                   std::span<const std::uint32_t> polygons) const {
     if (polygons.empty()) return std::nullopt;

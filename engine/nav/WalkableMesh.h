@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <unordered_set>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -52,6 +53,10 @@ public:
     // Length of the shortest walk between the surface points nearest to `from` and `to` (each within
     // the snap distance), or none when either is off the surface or no walk joins them.
     std::optional<float> pathLength(const glm::vec3& from, const glm::vec3& to) const;
+    // The corners of the shortest walk from `from` toward `to` (each snapped as pathLength does), the
+    // start first; when `to` cannot be reached, the walk to the reachable point nearest it. Empty when
+    // either end is off the surface.
+    std::vector<glm::vec3> pathCorners(const glm::vec3& from, const glm::vec3& to) const;
     // Length of the straight walk along a polygon corridor from `start` to `end`; none if Detour fails.
     std::optional<float> corridorLength(const glm::vec3& start, const glm::vec3& end,
                                         std::span<const std::uint32_t> polygons) const;

@@ -28,6 +28,27 @@ engine::AudioListener* mainListener(engine::Scene& scene) {
     engine::Camera* cam = engine::Camera::main(scene);
     return cam ? cam->object().getComponent<engine::AudioListener>() : nullptr;
 }
+
+bool levelLoadPending(engine::Scene& scene) {
+    const engine::SceneManager* scenes = engine::SceneManager::of(scene);
+    return scenes && scenes->loadPending();
+}
+
+// A level load waits for the end of the frame, and the listeners of a level start look at the level's
+// objects (the bootstrap collects the new spawn points only when its old ones are gone): announced at
+// once, they would see the level that is about to go. So the start waits until the new level stands.
+engine::Routine levelStartedOnceLoaded(engine::Scene& scene) {
+    co_await engine::until([&scene] { return !levelLoadPending(scene); });
+    Events::LevelStartedEvent.raise();
+}
+
+void raiseLevelStarted(engine::Component& host) {
+    if (levelLoadPending(host.scene())) {
+        host.startRoutine(levelStartedOnceLoaded(host.scene()));
+    } else {
+        Events::LevelStartedEvent.raise();
+    }
+}
 }  // namespace
 
 void UIManager::describe(engine::FieldVisitor& v) {
@@ -131,7 +152,9 @@ void UIManager::onStart() {
     if (duplicate_) return;
     engine::SceneManager* scenes = engine::SceneManager::of(scene());
     if (scenes && scenes->sceneCount() > 0) {
-        scenes->loadScene(currentLevel % static_cast<int>(scenes->sceneCount()));
+        // A store edited by hand may hold a negative level; it still names a level rather than no index.
+        const int c = static_cast<int>(scenes->sceneCount());
+        scenes->loadScene(((currentLevel % c) + c) % c);
     }
     // The debug panel's close button is wired here once the debug panel exists.
     // The carried stack is the level's and is not built yet: its level is the saved one.
@@ -322,7 +345,7 @@ void UIManager::NextLevel() {
     // The new level starts from nothing; the HUD says so rather than keeping the banked total.
     setText(hudScore, NumberText(inGameScore));
     Events::StopConfettiesEvent.raise();
-    Events::LevelStartedEvent.raise();
+    raiseLevelStarted(*this);
 }
 
 void UIManager::RestartLevel() {
@@ -331,7 +354,7 @@ void UIManager::RestartLevel() {
     startRoutine(Helper::FadeIn(kHidden, levelFailed, fadeInOutDuration));
     engine::SceneManager* scenes = engine::SceneManager::of(scene());
     if (scenes && scenes->activeSceneIndex() >= 0) scenes->loadScene(scenes->activeSceneIndex());
-    Events::LevelStartedEvent.raise();
+    raiseLevelStarted(*this);
 }
 
 void UIManager::LeaderBoardCount() {

@@ -34,10 +34,12 @@ namespace game {
 class UIManagerButton : public engine::Component {
 public:
     UIManagerAction action = UIManagerAction::NextLevel;  // what a click does
+    bool lockUntilLevelStart = false;  // after a click the button stays greyed until the next level starts
 
     void describe(engine::FieldVisitor& v) override;
 
     void Perform();  // runs the action on UIManager::Instance; nothing without one
+    void Unlock();   // interactable again (the next level has started)
 
 protected:
     void onEnable() override;

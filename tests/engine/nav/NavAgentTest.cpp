@@ -330,3 +330,32 @@ TEST(NavAgent, RunsReplayExactly) {
 }
 
 }  // namespace
+
+// Walkers that are not agents (the bot) follow the corners: round a box, never through it, and toward
+// the nearest reachable point when the goal is walled off.
+TEST(NavPath, CornersGoRoundObstaclesAndStopShortOfWhatCannotBeReached) {
+    NavLevel level;
+    level.ground(glm::vec3(0.0f), glm::vec2(20.0f, 20.0f));
+    level.obstacle(glm::vec3(0.0f), glm::vec3(6.0f, 2.0f, 6.0f));
+    level.frames(1);
+    const std::vector<glm::vec3> corners = level.nav.pathCorners({-9, 0, 0}, {9, 0, 0});
+    ASSERT_GE(corners.size(), 3u) << "a straight line would cross the box";
+    EXPECT_NEAR(corners.front().x, -9.0f, 0.3f);
+    EXPECT_NEAR(corners.back().x, 9.0f, 0.3f);
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        // Sample each leg: every point stays outside the box.
+        for (float t = 0.0f; t <= 1.0f; t += 0.05f) {
+            const glm::vec3 p = glm::mix(corners[i - 1], corners[i], t);
+            EXPECT_GE(std::max(std::abs(p.x), std::abs(p.z)), 3.0f) << "leg " << i << " at t " << t;
+        }
+    }
+    EXPECT_TRUE(level.nav.pathCorners({-9, 0, 0}, {60, 0, 0}).empty()) << "the goal is off the surface";
+
+    NavLevel walled;
+    walled.ground(glm::vec3(0.0f), glm::vec2(20.0f, 6.0f));
+    walled.obstacle(glm::vec3(0.0f), glm::vec3(1.0f, 3.0f, 8.0f));
+    walled.frames(1);
+    const std::vector<glm::vec3> partial = walled.nav.pathCorners({-8, 0, 0}, {8, 0, 0});
+    ASSERT_FALSE(partial.empty());
+    EXPECT_LT(partial.back().x, 0.0f) << "it ends on this side of the wall";
+}

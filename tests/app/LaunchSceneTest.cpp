@@ -1,0 +1,136 @@
+// The game as it launches: the launch scene's interface layer and bootstrap over the real assets,
+// the saved level they load, and the move to the second level through the panels' own buttons.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameSession.h"
+#include "engine/camera/Camera.h"
+#include "engine/platform/AudioListener.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/animals/AnimalController.h"
+#include "game/core/GameManager.h"
+#include "game/core/SavedProgress.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class LaunchScene : public ::testing::Test {
+protected:
+    LaunchScene() {
+        store = engine::SettingsStore::openInMemory();
+        game::SavedProgress::attach(store.get());
+        session = std::make_unique<app::GameSession>(LARIAT_SOURCE_DIR "/assets", 11);
+    }
+    ~LaunchScene() override {
+        session.reset();
+        game::SavedProgress::attach(nullptr);
+    }
+    engine::Scene& scene() { return session->scene(); }
+    void run(float seconds) {
+        for (float t = 0.0f; t < seconds; t += kDt) scene().frame(kDt);
+    }
+    std::string textAt(const char* path) {
+        engine::SceneObject* o = scene().find(path);
+        engine::Label* label = o ? o->getComponent<engine::Label>() : nullptr;
+        return label ? label->text : std::string("<no label at ") + path + ">";
+    }
+    bool click(const char* path) {
+        engine::SceneObject* o = scene().find(path);
+        engine::Button* button = o ? o->getComponent<engine::Button>() : nullptr;
+        return button && button->click();
+    }
+    // Every spawn point the bootstrap holds is alive; at least `least` a side.
+    static testing::AssertionResult liveSpawnPoints(std::size_t least) {
+        const game::GameManager* boot = game::GameManager::Instance;
+        if (!boot) return testing::AssertionFailure() << "no bootstrap";
+        for (const auto* list : {&boot->spawnPositions, &boot->spawnPositions2}) {
+            if (list->size() < least) return testing::AssertionFailure() << list->size() << " spawn points";
+            for (const engine::ObjectRef& p : *list) {
+                if (!p) return testing::AssertionFailure() << "a spawn point of a level that is gone";
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<engine::SettingsStore> store;
+    std::unique_ptr<app::GameSession> session;
+};
+
+TEST_F(LaunchScene, TheSavedLevelLoadsUnderTheInterfaceLayerAndTheHudShowsTheStartBonus) {
+    store->setInt("Level", 3);  // three finished levels: with two in the build, the second one
+    session->startAndSettle(kDt);
+    ASSERT_EQ(session->scenes().activeSceneIndex(), 1);
+    game::UIManager* ui = game::UIManager::Instance;
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->object().name(), "Interface");
+    EXPECT_TRUE(ui->object().persistent());
+    ASSERT_NE(game::GameManager::Instance, nullptr);
+    EXPECT_TRUE(game::GameManager::Instance->object().persistent());
+    EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "10");
+    EXPECT_EQ(textAt("Interface/Hud/LevelName/Text"), "Level 4");
+    EXPECT_EQ(textAt("Interface/Hud/PlayerLevel/Number"), "2");
+    EXPECT_EQ(ui->hudScore.get(), scene().find("Interface/Hud/Money/Amount")->getComponent<engine::Label>());
+
+    run(2.0f);
+    EXPECT_TRUE(ui->isGameStart);
+    for (std::size_t i = 0; i < ui->menu->transform().childCount(); ++i) {
+        EXPECT_EQ(ui->menu->transform().child(i).localScale(), glm::vec3(0.0f)) << "the title card is put away";
+    }
+    EXPECT_TRUE(liveSpawnPoints(25));
+}
+
+TEST_F(LaunchScene, FinishingAndMovingOnLeadsIntoTheSecondLevelWithTheInterfaceAndBootstrapKept) {
+    session->startAndSettle(kDt);
+    ASSERT_EQ(session->scenes().activeSceneIndex(), 0);
+    game::UIManager* ui = game::UIManager::Instance;
+    game::GameManager* boot = game::GameManager::Instance;
+    ASSERT_NE(ui, nullptr);
+    ASSERT_NE(boot, nullptr);
+    run(1.0f);
+    ui->ScoreAdd(32.0f);
+    EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "42");
+
+    ASSERT_TRUE(click("Interface/Hud/FinishLevel"));
+    EXPECT_FLOAT_EQ(ui->score, 42.0f);
+    EXPECT_EQ(textAt("Interface/LevelCompleted/Card/Earned"), "42");
+    EXPECT_EQ(store->getInt("Level"), 1);
+    run(2.0f);
+    ASSERT_TRUE(click("Interface/LevelCompleted/Card/Next"));
+    for (int i = 0; i < 10 && session->scenes().activeSceneIndex() != 1; ++i) scene().frame(kDt);
+    ASSERT_EQ(session->scenes().activeSceneIndex(), 1);
+    const std::size_t animalsAtLoad = scene().findComponents<game::AnimalController>().size();
+    run(1.0f);
+
+    EXPECT_EQ(game::UIManager::Instance, ui);
+    EXPECT_EQ(game::GameManager::Instance, boot);
+    EXPECT_EQ(scene().findComponents<game::UIManager>(true).size(), 1u);
+    EXPECT_EQ(scene().findComponents<game::GameManager>(true).size(), 1u);
+    EXPECT_NE(scene().find("Interface"), nullptr);
+    EXPECT_NE(scene().find("Bootstrap"), nullptr);
+    EXPECT_EQ(textAt("Interface/Hud/LevelName/Text"), "Level 2");
+    EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), game::UIManager::NumberText(ui->inGameScore));
+    EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "0");
+    ui->ScoreAdd(7.0f);
+    EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "7");
+    EXPECT_FLOAT_EQ(store->getFloat("Score"), 7.0f);
+
+    engine::Camera* camera = engine::Camera::main(scene());
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->object().getComponent<engine::AudioListener>(), nullptr);
+    EXPECT_TRUE(camera->object().getComponent<engine::AudioListener>()->enabled());
+
+    // The second level fills its fields from its own spawn points.
+    EXPECT_TRUE(liveSpawnPoints(25));
+    run(6.0f);
+    EXPECT_GT(scene().findComponents<game::AnimalController>().size(), animalsAtLoad)
+        << "the second level's spawners bring animals";
+}
+
+}  // namespace
