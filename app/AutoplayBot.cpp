@@ -13,6 +13,13 @@
 #include "game/ranch/DropAnimalPlaceTrigger.h"
 #include "game/ranch/MoneyAnimation.h"
 #include "game/ranch/MoneyManager.h"
+#include "game/shop/BuyAnywhereTrigger.h"
+#include "game/shop/BuyAuctionAreae.h"
+#include "game/shop/BuyExpandArea.h"
+#include "game/shop/UpgradeArea.h"
+#include "game/shop/UpgradeSystem.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
 #include "game/ui/UIManager.h"
 
 namespace app {
@@ -77,6 +84,98 @@ engine::SceneObject* AutoplayBot::chooseSelling(const glm::vec3& from) {
     const bool pileWaits = pile && !pile->moneys.empty() && !pile->isMoneyTaken;
     if (pile && (pileWaits || (waiting && paidThisVisit_))) return &pile->object();
     return nullptr;
+}
+
+std::vector<AutoplayBot::Zone> AutoplayBot::zonesForSale() {
+    std::vector<Zone> out;
+    const auto add = [&](auto* zone) {
+        if (!zone->isActiveAndEnabled() || zone->MoneyForBuy <= 0) return;
+        if (game::SavedProgress::has(game::SaveKeys::buyZone(zone->saveName))) return;
+        out.push_back({&zone->object(), zone->MoneyForBuy, zone->saveName});
+    };
+    for (auto* z : scene_.findComponents<game::BuyAnywhereTrigger>()) add(z);
+    for (auto* z : scene_.findComponents<game::BuyAuctionAreae>()) add(z);
+    for (auto* z : scene_.findComponents<game::BuyExpandArea>()) add(z);
+    return out;
+}
+
+void AutoplayBot::countShopping() {
+    if (--zonesAge_ <= 0) {  // twice a second: zones open as others are bought
+        zonesAge_ = 30;
+        for (const Zone& z : zonesForSale()) seen_.insert(z.saveName);
+    }
+    for (const std::string& key : seen_) {
+        if (!bought_.count(key) && game::SavedProgress::has(game::SaveKeys::buyZone(key))) bought_.insert(key);
+    }
+    const float upgrade = game::SavedProgress::get(game::SaveKeys::upgrade);
+    const int capacity = game::SavedProgress::get(game::SaveKeys::capacity);
+    const std::string jump = game::SavedProgress::get(game::SaveKeys::jump);
+    if (lastCapacity_ >= 0) {
+        upgrades_ += (upgrade > lastUpgrade_ + 1e-4f) + (capacity > lastCapacity_) + (jump != lastJump_);
+    }
+    lastUpgrade_ = upgrade;
+    lastCapacity_ = capacity;
+    lastJump_ = jump;
+}
+
+engine::SceneObject* AutoplayBot::chooseZone(const glm::vec3& from) {
+    const game::UIManager* ui = game::UIManager::Instance;
+    if (!ui) return nullptr;
+    // Once on a zone, stay until it is paid (it hides) or the money runs out.
+    if (engine::SceneObject* z = zone_.get(); z && z->activeInHierarchy() && ui->inGameScore > 0.0f) {
+        for (const Zone& sale : zonesForSale()) {
+            if (sale.object == z) return z;
+        }
+    }
+    zone_ = {};
+    const Zone* best = nullptr;
+    std::vector<Zone> zones = zonesForSale();
+    for (const Zone& z : zones) {
+        if (static_cast<float>(z.remaining) > ui->inGameScore) continue;
+        const float d = glm::distance(from, z.object->transform().position());
+        if (!best || z.remaining < best->remaining ||
+            (z.remaining == best->remaining && d < glm::distance(from, best->object->transform().position()))) {
+            best = &z;
+        }
+    }
+    if (!best) return nullptr;
+    zone_ = engine::ObjectRef(best->object);
+    return best->object;
+}
+
+engine::SceneObject* AutoplayBot::chooseUpgrade(const glm::vec3& from) {
+    game::UpgradeSystem* shop = game::UpgradeSystem::instance;
+    const game::UIManager* ui = game::UIManager::Instance;
+    game::UpgradeArea* area = scene_.findComponent<game::UpgradeArea>();
+    if (!shop || !ui || !area || !area->isActiveAndEnabled()) return nullptr;
+    if (game::SavedProgress::has(game::SaveKeys::speedfull) && game::SavedProgress::has(game::SaveKeys::capacityfull) &&
+        game::SavedProgress::has(game::SaveKeys::jumpingFull)) {
+        return nullptr;
+    }
+    const float dt = scene_.clock().deltaTime() > 0.0f ? scene_.clock().deltaTime() : 1.0f / 60.0f;
+    if (upgradeRestFor_ > 0.0f && !inUpgradeArea_) {
+        upgradeRestFor_ -= dt;
+        return nullptr;
+    }
+    if (ui->inGameScore < 40.0f && !inUpgradeArea_) return nullptr;
+    const bool there = glm::distance(glm::vec2(from.x, from.z), glm::vec2(area->transform().position().x,
+                                                                         area->transform().position().z)) < 0.8f;
+    if (!there) {
+        inUpgradeArea_ = false;
+        return &area->object();
+    }
+    // On the pad the panel is up: press what can be pressed, the way a thumb would, then walk on.
+    inUpgradeArea_ = true;
+    int pressed = 0;
+    for (const auto* button : {&shop->speedUpgradeBTN, &shop->capacityUpgradeBTN, &shop->jumpingUpgradeBTN}) {
+        if (engine::Button* b = button->get(); b && b->isActiveAndEnabled() && b->interactable && b->click()) ++pressed;
+    }
+    if (pressed == 0) {
+        inUpgradeArea_ = false;
+        upgradeRestFor_ = 30.0f;
+        return nullptr;
+    }
+    return &area->object();
 }
 
 void AutoplayBot::count() {
@@ -180,12 +279,14 @@ void AutoplayBot::observe() {
     lookAround();
     count();
     countMoney();
+    countShopping();
 }
 
 void AutoplayBot::step() {
     lookAround();
     count();
     countMoney();
+    countShopping();
     engine::SceneObject* player = player_.get();
     engine::Joystick* stick = stick_.get();
     if (!player || !stick) return;
@@ -200,6 +301,9 @@ void AutoplayBot::step() {
     const game::CashBoxController* box = game::CashBoxController::instance;
     const bool longLine = box && box->customerOnTheLine.size() >= 4;
     engine::SceneObject* selling = (carrying && !longLine) ? nullptr : chooseSelling(at);
+    // Then spending: the next zone of the chain it can afford, or the upgrade pad.
+    if (!selling && !carrying) selling = chooseZone(at);
+    if (!selling && !carrying) selling = chooseUpgrade(at);
     engine::SceneObject* animal = (selling || (stack && stack->isFull())) ? nullptr : chooseAnimal(at);
     if (selling) {
         goal = selling;
@@ -244,7 +348,9 @@ nlohmann::json AutoplayBot::report() const {
             {"moneyEarned", earned_},
             {"coinsCollected", coinsCollected()},
             {"customersServed", served_},
-            {"moneyObjectsMade", moneyObjectsMade()}};
+            {"moneyObjectsMade", moneyObjectsMade()},
+            {"zonesBought", zonesBought()},
+            {"upgradesBought", upgrades_}};
 }
 
 int AutoplayBot::caughtTotal() const { return total(caughtByKind_); }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include <glm/glm.hpp>
@@ -51,6 +52,8 @@ public:
     int coinsCollected() const { return static_cast<int>(coins_.size()); }  // interface coins sent to the HUD
     int customersServed() const { return served_; }      // paid customers sent on their way
     int moneyObjectsMade() const { return static_cast<int>(moneys_.size()); }  // money objects laid on piles
+    int zonesBought() const { return static_cast<int>(bought_.size()); }  // buy zones paid off during the run
+    int upgradesBought() const { return upgrades_; }     // upgrade levels bought during the run
 
 private:
     using Key = std::pair<std::uint32_t, std::uint32_t>;
@@ -63,7 +66,10 @@ private:
 
     void lookAround();
     void countMoney();
+    void countShopping();
     engine::SceneObject* chooseSelling(const glm::vec3& from);
+    engine::SceneObject* chooseZone(const glm::vec3& from);
+    engine::SceneObject* chooseUpgrade(const glm::vec3& from);
 
     engine::Scene& scene_;
     // Found again only when gone (or, for the pens, twice a second, as zones open more of them).
@@ -87,6 +93,24 @@ private:
     engine::ObjectRef routeGoal_;
     std::vector<glm::vec3> route_;
     int routeAge_ = 0;
+
+    // A zone for sale: where it is, what is left to pay, its key.
+    struct Zone {
+        engine::SceneObject* object = nullptr;
+        int remaining = 0;
+        std::string saveName;
+    };
+    std::vector<Zone> zonesForSale();
+    engine::ObjectRef zone_;          // the zone being paid for
+    int zonesAge_ = 0;
+    std::set<std::string> seen_;      // zone keys seen for sale
+    std::set<std::string> bought_;    // of those, the ones paid off since
+    int upgrades_ = 0;
+    float lastUpgrade_ = -1.0f;
+    int lastCapacity_ = -1;
+    std::string lastJump_;
+    float upgradeRestFor_ = 0.0f;     // seconds before the upgrade area is worth another look
+    bool inUpgradeArea_ = false;
 
     engine::Ref<game::CashierScript> cashier_;
     bool paidThisVisit_ = false;  // stood in the cashier since the line last formed

@@ -28,6 +28,16 @@
 #include "game/ranch/MoneyAnimation.h"
 #include "game/ranch/MoneyManager.h"
 #include "game/ranch/MoneyTransformer.h"
+#include "game/shop/BuyAnywhereTrigger.h"
+#include "game/shop/BuyAuctionAreae.h"
+#include "game/shop/BuyExpandArea.h"
+#include "game/shop/ExpandGame.h"
+#include "game/shop/HireMeBuy.h"
+#include "game/shop/HireMeController.h"
+#include "game/shop/HireMeWalkingToCashBox.h"
+#include "game/shop/UpgradeArea.h"
+#include "game/shop/UpgradeButton.h"
+#include "game/shop/UpgradeSystem.h"
 #include "game/ui/CloseLineRendererTrigger.h"
 #include "game/ui/CoinUIMovementController.h"
 #include "game/ui/LinePositions.h"
@@ -57,6 +67,15 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<MoneyManager>("MoneyManager");
     registry.add<MoneyAnimation>("MoneyAnimation");
     registry.add<MoneyTransformer>("MoneyTransformer");
+    registry.add<BuyAnywhereTrigger>("BuyAnywhereTrigger");
+    registry.add<BuyAuctionAreae>("BuyAuctionAreae");
+    registry.add<BuyExpandArea>("BuyExpandArea");
+    registry.add<ExpandGame>("ExpandGame");
+    registry.add<HireMeBuy>("HireMeBuy");
+    registry.add<HireMeController>("HireMeController");
+    registry.add<UpgradeSystem>("UpgradeSystem");
+    registry.add<UpgradeArea>("UpgradeArea");
+    registry.add<UpgradeButton>("UpgradeButton");
     registry.add<TutorialController>("TutorialController");
     registry.add<LinePositions>("LinePositions");
     registry.add<CloseLineRendererTrigger>("CloseLineRendererTrigger");
@@ -76,6 +95,7 @@ void registerGameStateCallbacks(engine::StateCallbackRegistry& registry) {
     registry.add<CustomerOnTheLineState>("CustomerOnTheLineState");
     registry.add<CustomerQueueUpdateState>("CustomerQueueUpdateState");
     registry.add<GoToExitState>("GoToExitState");
+    registry.add<HireMeWalkingToCashBox>("HireMeWalkingToCashBox");
 }
 
 }  // namespace game

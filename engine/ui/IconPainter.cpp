@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <thread>
 
@@ -126,6 +127,74 @@ float hand(glm::vec2 p) {
     return d;
 }
 
+// A stroke drawn through `points` in turn, `r` thick either side.
+float strokes(glm::vec2 p, std::initializer_list<glm::vec2> points, float r) {
+    float d = 1e9f;
+    const glm::vec2* prev = nullptr;
+    for (const glm::vec2& q : points) {
+        if (prev) d = unite(d, capsule(p, *prev, q, r));
+        prev = &q;
+    }
+    return d;
+}
+
+// Wide pictures for buttons of 2.4 : 1. They are painted square like every icon and stretched by the
+// button's rect, so they are drawn squeezed: x runs over -2.4..2.4 here and comes out round there.
+constexpr float kWide = 2.4f;
+glm::vec2 unsqueeze(glm::vec2 p) { return {p.x * kWide, p.y}; }
+
+float wideFace(glm::vec2 q) { return box(q, {0, 0}, {kWide - 0.1f, 0.9f}, 0.42f); }
+float wideFaceInner(glm::vec2 q) { return box(q, {0, 0.05f}, {kWide - 0.22f, 0.74f}, 0.32f); }
+
+// Capital letters as strokes, each about 1 high and 0.7 wide, centred on `c`.
+float letterM(glm::vec2 q, glm::vec2 c, float r) {
+    return strokes(q - c, {{-0.36f, -0.5f}, {-0.36f, 0.5f}, {0.0f, -0.02f}, {0.36f, 0.5f}, {0.36f, -0.5f}}, r);
+}
+float letterA(glm::vec2 q, glm::vec2 c, float r) {
+    return unite(strokes(q - c, {{-0.38f, -0.5f}, {0.0f, 0.5f}, {0.38f, -0.5f}}, r),
+                 strokes(q - c, {{-0.22f, -0.12f}, {0.22f, -0.12f}}, r));
+}
+float letterX(glm::vec2 q, glm::vec2 c, float r) {
+    return unite(strokes(q - c, {{-0.34f, -0.5f}, {0.34f, 0.5f}}, r), strokes(q - c, {{-0.34f, 0.5f}, {0.34f, -0.5f}}, r));
+}
+float letterF(glm::vec2 q, glm::vec2 c, float r) {
+    return unite(strokes(q - c, {{-0.26f, -0.5f}, {-0.26f, 0.5f}, {0.3f, 0.5f}}, r),
+                 strokes(q - c, {{-0.26f, 0.02f}, {0.18f, 0.02f}}, r));
+}
+float letterE(glm::vec2 q, glm::vec2 c, float r) {
+    return unite(strokes(q - c, {{0.3f, 0.5f}, {-0.26f, 0.5f}, {-0.26f, -0.5f}, {0.3f, -0.5f}}, r),
+                 strokes(q - c, {{-0.26f, 0.02f}, {0.2f, 0.02f}}, r));
+}
+float letterR(glm::vec2 q, glm::vec2 c, float r) {
+    const glm::vec2 p = q - c;
+    const float stem = strokes(p, {{-0.26f, -0.5f}, {-0.26f, 0.5f}, {0.04f, 0.5f}}, r);
+    const float bar = strokes(p, {{-0.26f, 0.0f}, {0.04f, 0.0f}}, r);
+    const float bowl = meet(ring(p, {0.04f, 0.25f}, 0.25f, 2.0f * r), -(p.x - 0.04f));
+    const float leg = strokes(p, {{0.0f, 0.0f}, {0.3f, -0.5f}}, r);
+    return unite(unite(stem, bar), unite(bowl, leg));
+}
+
+float boot(glm::vec2 p) {
+    const float body = polygon(p, {{-0.1f, 0.8f}, {0.46f, 0.8f}, {0.4f, -0.06f}, {0.74f, -0.2f}, {0.9f, -0.4f},
+                                   {0.88f, -0.58f}, {0.1f, -0.58f}, {0.1f, -0.72f}, {-0.14f, -0.72f}, {-0.14f, -0.3f}}) -
+                       0.04f;
+    const float spur = ring(p, {-0.3f, -0.5f}, 0.1f, 0.06f);
+    return unite(body, unite(spur, capsule(p, {-0.2f, -0.5f}, {-0.12f, -0.5f}, 0.03f)));
+}
+
+// The mount from the ground onto the saddle: an arc rising to `top`, the rider at its height.
+float mountArc(glm::vec2 p, float top) {
+    const glm::vec2 from(-0.7f, -0.5f);
+    const float rise = top - from.y;
+    const float r = (from.x * from.x + rise * rise) / (2.0f * rise);
+    const glm::vec2 c(0.0f, top - r);
+    const float arc = meet(ring(p, c, r, 0.1f), -(p.y - from.y));
+    const float rider = circle(p, {0.0f, top + 0.16f}, 0.14f);
+    const float saddle = box(p, {0.7f, -0.66f}, {0.22f, 0.12f}, 0.06f);
+    const float ground = box(p, {0.0f, -0.86f}, {0.92f, 0.04f}, 0.02f);
+    return unite(unite(arc, rider), unite(saddle, ground));
+}
+
 const std::map<std::string, std::vector<Layer>, std::less<>>& icons() {
     static const std::map<std::string, std::vector<Layer>, std::less<>> all = [] {
         std::map<std::string, std::vector<Layer>, std::less<>> m;
@@ -196,6 +265,60 @@ const std::map<std::string, std::vector<Layer>, std::less<>>& icons() {
                               {[](glm::vec2 p) { return ring(p, {0, 0}, 0.9f, 0.07f); }, {1, 1, 1, 0.85f}}};
         m["joystick-knob"] = {{[](glm::vec2 p) { return circle(p, {0, 0}, 0.94f); }, kShade},
                               {[](glm::vec2 p) { return circle(p, {0, 0.03f}, 0.8f); }, kWhite}};
+        // The upgrade panel: what each upgrade is, the mount previews, and the faces of its buttons.
+        m["upgrade-speed"] = {{[](glm::vec2 p) {
+                                   float lines = 1e9f;
+                                   for (float y : {0.36f, 0.0f, -0.36f})
+                                       lines = unite(lines, capsule(p, {-0.9f, y}, {-0.36f + 0.1f * y, y}, 0.07f));
+                                   return unite(boot(p), lines);
+                               },
+                               kWhite}};
+        m["upgrade-capacity"] = {{[](glm::vec2 p) {
+                                      float crates = 1e9f;
+                                      for (float y : {-0.62f, -0.12f, 0.38f})
+                                          crates = unite(crates, box(p, {-0.3f, y}, {0.5f, 0.2f}, 0.06f));
+                                      const float head = polygon(p, {{0.4f, 0.34f}, {0.66f, 0.78f}, {0.92f, 0.34f}});
+                                      return unite(crates, unite(head, capsule(p, {0.66f, -0.78f}, {0.66f, 0.4f}, 0.09f)));
+                                  },
+                                  kWhite}};
+        m["jump-1"] = {{[](glm::vec2 p) { return mountArc(p, -0.1f); }, kWhite}};
+        m["jump-2"] = {{[](glm::vec2 p) { return mountArc(p, 0.3f); }, kWhite}};
+        m["jump-3"] = {{[](glm::vec2 p) {
+                            const std::vector<glm::vec2> star = starPoints(0.2f, 0.09f);
+                            std::vector<glm::vec2> above;
+                            for (const glm::vec2& v : star) above.push_back(v + glm::vec2(-0.5f, 0.62f));
+                            return unite(mountArc(p, 0.62f), polygon(p, above));
+                        },
+                        kWhite}};
+        m["upgrade-button"] = {{[](glm::vec2 p) { return wideFace(unsqueeze(p)); }, {0.12f, 0.47f, 0.22f, 1}},
+                               {[](glm::vec2 p) { return wideFaceInner(unsqueeze(p)); }, {0.2f, 0.66f, 0.32f, 1}},
+                               {[](glm::vec2 p) { return circle(unsqueeze(p), {-1.55f, 0.02f}, 0.52f); },
+                                {0.86f, 0.56f, 0.08f, 1}},
+                               {[](glm::vec2 p) { return circle(unsqueeze(p), {-1.55f, 0.04f}, 0.4f); },
+                                {1.0f, 0.8f, 0.18f, 1}}};
+        m["upgrade-button-free"] = {{[](glm::vec2 p) { return wideFace(unsqueeze(p)); }, {0.8f, 0.36f, 0.06f, 1}},
+                                    {[](glm::vec2 p) { return wideFaceInner(unsqueeze(p)); }, {0.98f, 0.55f, 0.14f, 1}},
+                                    {[](glm::vec2 p) {
+                                         const glm::vec2 q = unsqueeze(p) - glm::vec2(0.0f, 0.02f);
+                                         const float r = 0.09f;
+                                         return unite(unite(letterF(q, {-1.2f, 0}, r), letterR(q, {-0.42f, 0}, r)),
+                                                      unite(letterE(q, {0.38f, 0}, r), letterE(q, {1.16f, 0}, r)));
+                                     },
+                                     kWhite}};
+        m["upgrade-button-max"] = {{[](glm::vec2 p) { return wideFace(unsqueeze(p)); }, {0.78f, 0.52f, 0.04f, 1}},
+                                   {[](glm::vec2 p) { return wideFaceInner(unsqueeze(p)); }, {1.0f, 0.78f, 0.2f, 1}},
+                                   {[](glm::vec2 p) {
+                                        const glm::vec2 q = unsqueeze(p) - glm::vec2(0.0f, 0.02f);
+                                        const float r = 0.1f;
+                                        return unite(letterM(q, {-0.92f, 0}, r),
+                                                     unite(letterA(q, {0.0f, 0}, r), letterX(q, {0.9f, 0}, r)));
+                                    },
+                                    {0.42f, 0.24f, 0.02f, 1}}};
+        m["wanted-poster"] = {{[](glm::vec2 p) { return box(p, {0, 0}, {0.76f, 0.96f}, 0.05f); }, {0.55f, 0.38f, 0.18f, 1}},
+                              {[](glm::vec2 p) { return box(p, {0, 0}, {0.68f, 0.88f}, 0.03f); }, {0.95f, 0.87f, 0.66f, 1}},
+                              {[](glm::vec2 p) { return ring(p, {0, 0.02f}, 0.4f, 0.05f); }, {0.62f, 0.44f, 0.22f, 1}},
+                              {[](glm::vec2 p) { return polygon(p, starPoints(0.34f, 0.15f)) + 0.0f; },
+                               {0.85f, 0.62f, 0.12f, 1}}};
         return m;
     }();
     return all;

@@ -15,7 +15,8 @@ TEST(Icons, EveryIconIsInTheStoreOnceTheInterfaceExistsAndHasSoftEdges) {
     const std::vector<std::string> expected = {
         "circle", "ring", "rounded-rect", "panel", "star", "coin", "heart", "lock", "lock-open", "arrow",
         "check", "cross", "speaker-on", "speaker-off", "vibration-on", "vibration-off", "money-stack",
-        "finger-pointer", "joystick-base", "joystick-knob"};
+        "finger-pointer", "joystick-base", "joystick-knob", "upgrade-speed", "upgrade-capacity", "jump-1",
+        "jump-2", "jump-3", "upgrade-button", "upgrade-button-free", "upgrade-button-max", "wanted-poster"};
     EXPECT_EQ(IconPainter::names().size(), expected.size());
     for (const std::string& name : expected) {
         const StoredImage* img = store.get(store.find(name));
