@@ -51,14 +51,21 @@ AutoplayBot::AutoplayBot(engine::Scene& scene) : scene_(scene) {
 AutoplayBot::~AutoplayBot() { game::Events::OnQueueOrderUpdate.removeAll(this); }
 
 void AutoplayBot::countMoney() {
-    // The balance moves only by coins until there is something to buy; the start bonus is in it by the
-    // time the level has begun, so counting starts there.
-    if (const game::UIManager* ui = game::UIManager::Instance; ui && ui->isGameStart) {
-        if (balanceSeen_ && ui->inGameScore > lastBalance_) earned_ += ui->inGameScore - lastBalance_;
-        lastBalance_ = ui->inGameScore;
-        balanceSeen_ = true;
+    // Every coin from a pile adds exactly 1 as it lands and then goes: the ones seen flying that are gone
+    // now have landed. (The balance alone cannot tell, as zones spend in the same frames.)
+    std::set<Key> flying;
+    for (game::MoneyAnimation* coin : scene_.findComponents<game::MoneyAnimation>()) {
+        const Key key = keyOf(coin->object().ref());
+        flying.insert(key);
+        coins_.insert(key);
     }
-    for (game::MoneyAnimation* coin : scene_.findComponents<game::MoneyAnimation>()) coins_.insert(keyOf(coin->object().ref()));
+    for (const Key& key : flying_) earned_ += flying.count(key) ? 0.0f : 1.0f;
+    flying_ = std::move(flying);
+    if (const game::UIManager* ui = game::UIManager::Instance; ui && ui->isGameStart) {
+        if (!balanceSeen_) startBalance_ = ui->inGameScore;
+        balanceSeen_ = true;
+        lastBalance_ = ui->inGameScore;
+    }
     if (const game::CashierScript* cashier = cashier_.get()) {
         if (const game::MoneyManager* pile = cashier->moneyManager.get()) {
             for (const engine::ObjectRef& m : pile->moneys) {
@@ -302,8 +309,8 @@ void AutoplayBot::step() {
     const bool longLine = box && box->customerOnTheLine.size() >= 4;
     engine::SceneObject* selling = (carrying && !longLine) ? nullptr : chooseSelling(at);
     // Then spending: the next zone of the chain it can afford, or the upgrade pad.
-    if (!selling && !carrying) selling = chooseZone(at);
-    if (!selling && !carrying) selling = chooseUpgrade(at);
+    if (!selling && !carrying && shopping_) selling = chooseZone(at);
+    if (!selling && !carrying && shopping_) selling = chooseUpgrade(at);
     engine::SceneObject* animal = (selling || (stack && stack->isFull())) ? nullptr : chooseAnimal(at);
     if (selling) {
         goal = selling;
@@ -346,6 +353,7 @@ nlohmann::json AutoplayBot::report() const {
             {"mostCarried", mostCarried_},
             {"capacity", capacity_},
             {"moneyEarned", earned_},
+            {"moneySpent", moneySpent()},
             {"coinsCollected", coinsCollected()},
             {"customersServed", served_},
             {"moneyObjectsMade", moneyObjectsMade()},

@@ -43,12 +43,17 @@ public:
     void step();
     // Counts what the last frame brought without steering (after the final frame of a run).
     void observe();
+    // Whether it spends money on zones and upgrades (on by default); tests of selling alone switch it off.
+    void setShopping(bool shopping) { shopping_ = shopping; }
     // {"caught": {kind: n}, "penned": {kind: n}, "mostCarried": n, "capacity": n, "moneyEarned": x,
-    //  "coinsCollected": n, "customersServed": n, "moneyObjectsMade": n} so far.
+    //  "moneySpent": x, "coinsCollected": n, "customersServed": n, "moneyObjectsMade": n, "zonesBought": n,
+    //  "upgradesBought": n} so far.
     nlohmann::json report() const;
     int caughtTotal() const;  // animals that reached the stack
     int pennedTotal() const;  // animals that reached a pen
-    float moneyEarned() const { return earned_; }        // money added to the balance since the level began
+    float moneyEarned() const { return earned_; }        // money the coins that landed added to the balance
+    // Money paid into zones and upgrades since the level began: what was earned less what the balance gained.
+    float moneySpent() const { return balanceSeen_ ? earned_ - (lastBalance_ - startBalance_) : 0.0f; }
     int coinsCollected() const { return static_cast<int>(coins_.size()); }  // interface coins sent to the HUD
     int customersServed() const { return served_; }      // paid customers sent on their way
     int moneyObjectsMade() const { return static_cast<int>(moneys_.size()); }  // money objects laid on piles
@@ -111,10 +116,13 @@ private:
     std::string lastJump_;
     float upgradeRestFor_ = 0.0f;     // seconds before the upgrade area is worth another look
     bool inUpgradeArea_ = false;
+    bool shopping_ = true;
 
     engine::Ref<game::CashierScript> cashier_;
     bool paidThisVisit_ = false;  // stood in the cashier since the line last formed
     std::set<Key> coins_;
+    std::set<Key> flying_;            // coins in the air at the last look
+    float startBalance_ = 0.0f;       // the balance when the level had begun (start bonus in)
     std::set<Key> moneys_;
     float lastBalance_ = 0.0f;
     bool balanceSeen_ = false;

@@ -1,5 +1,5 @@
 // Whole-game cost per frame, headless: the launch scene with the interface layer, the first level with
-// every pen switched on and its spawner full, the bot playing and selling, so that customers walk the
+// its whole chain of zones bought (every pen open, its spawner full), the bot playing and selling, so that customers walk the
 // pens, queue and are paid every few seconds. Prints the median and 99th percentile of one frame's time.
 #include <algorithm>
 #include <chrono>
@@ -50,14 +50,16 @@ int main() {
     // A player well into the level: every kind may be lassoed and six carried.
     game::SavedProgress::set(game::SaveKeys::gameLevel, 9);
     game::SavedProgress::set(game::SaveKeys::capacity, 6);
+    // The whole chain of zones bought: every pen open, the hand at the till, the pasture behind the wall.
+    for (const char* zone : {"sheep", "turkey", "hiredHand1", "cow", "moose", "animal5", "sheriff", "horse", "antelope",
+                             "expand", "bison", "bear", "auctionArea"}) {
+        game::SavedProgress::mark(game::SaveKeys::buyZone(zone));
+    }
+    game::SavedProgress::mark(game::SaveKeys::saveexpand);
     const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
     app::GameSession session(assets, 7);
     session.startAndSettle(static_cast<float>(kFrame));
     engine::Scene& scene = session.scene();
-    // Every pen open, as if the whole chain of zones had been bought.
-    if (engine::SceneObject* pens = scene.find("Pens")) {
-        for (std::size_t i = 0; i < pens->transform().childCount(); ++i) pens->transform().child(i).object().setActive(true);
-    }
     app::AutoplayBot bot(scene);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         if (i % 120 == 0) topUpPens(scene);

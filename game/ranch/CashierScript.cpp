@@ -1,5 +1,6 @@
 #include "game/ranch/CashierScript.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -56,7 +57,7 @@ void CashierScript::CollectAllTheMoney() {
         const engine::ObjectRef from = customer->animalCarryPos ? customer->animalCarryPos : customer->object().ref();
         startRoutine(pile->MoneyEarned(from, AnimalTypeToMoneyAmount(customer->myAnimalType)));
     }
-    startRoutine(GoToEndPoint());
+    startRoutine(GoToEndPoint(line));
 }
 
 int CashierScript::AnimalTypeToMoneyAmount(Enums animalType) {
@@ -75,19 +76,22 @@ int CashierScript::AnimalTypeToMoneyAmount(Enums animalType) {
     }
 }
 
-engine::Routine CashierScript::GoToEndPoint() {
+engine::Routine CashierScript::GoToEndPoint(std::vector<engine::Ref<CustomerController>> paid) {
     co_await engine::seconds(kSendAwayDelay);
-    if (CashBoxController* cashBox = _cashBoxController.get()) {
-        // Everyone on the line now goes, including whoever joined it since the payments started.
-        for (const engine::Ref<CustomerController>& ref : cashBox->customerOnTheLine) {
-            CustomerController* customer = ref.get();
-            if (!customer) continue;
-            if (engine::StateMachine* machine = customer->object().getComponentInChildren<engine::StateMachine>())
-                machine->setTrigger(kGoExitTrigger);
-        }
+    // Only those who paid go: sending away someone who reached the line after the payments began would
+    // let an animal walk off unpaid.
+    for (const engine::Ref<CustomerController>& ref : paid) {
+        CustomerController* customer = ref.get();
+        if (!customer) continue;
+        if (engine::StateMachine* machine = customer->object().getComponentInChildren<engine::StateMachine>())
+            machine->setTrigger(kGoExitTrigger);
     }
     co_await engine::seconds(kClearLineDelay);
-    if (CashBoxController* cashBox = _cashBoxController.get()) cashBox->customerOnTheLine.clear();
+    if (CashBoxController* cashBox = _cashBoxController.get()) {
+        std::erase_if(cashBox->customerOnTheLine, [&paid](const engine::Ref<CustomerController>& waiting) {
+            return !waiting || std::find(paid.begin(), paid.end(), waiting) != paid.end();
+        });
+    }
 }
 
 }  // namespace game

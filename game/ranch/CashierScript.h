@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/physics/Volume.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -22,7 +24,9 @@ public:
 
     void CollectAllTheMoney();                       // the whole waiting line pays, then is sent away
     static int AnimalTypeToMoneyAmount(Enums animalType);  // money objects an animal of that kind is worth
-    engine::Routine GoToEndPoint();                  // 0.22 s: "goExit" to the line; 0.02 s more: line emptied
+    // 0.22 s: "goExit" to the customers just paid; 0.02 s more: they leave the line. Whoever reached the
+    // line in between has not paid yet and stays for the next visit.
+    engine::Routine GoToEndPoint(std::vector<engine::Ref<CustomerController>> paid);
 
 protected:
     void onCreate() override;

@@ -61,7 +61,7 @@ TEST(Autoplay, NothingIsLeftHalfFlownAndTheFirstTutorialStepsComplete) {
     game::SavedProgress::attach(store.get());
     {
         app::GameSession session(LARIAT_SOURCE_DIR "/assets", 5);
-        session.scenes().loadSceneNow(0);
+        session.startAndSettle(1.0f / 60.0f);
         engine::Scene& scene = session.scene();
         app::AutoplayBot bot(scene);
         for (int i = 0; i < 120 * 60; ++i) {

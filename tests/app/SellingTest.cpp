@@ -33,6 +33,9 @@ protected:
 TEST_F(Selling, FiveMinutesOfTheBotEarnThroughTheWholeRoadAndTheNextStartKeepsIt) {
     float savedAtEnd = 0.0f;
     {
+        // A player with the first two pens, who only sells: spending has its own test.
+        game::SavedProgress::mark(game::SaveKeys::buyZone("sheep"));
+        game::SavedProgress::mark(game::SaveKeys::buyZone("turkey"));
         app::GameSession session(LARIAT_SOURCE_DIR "/assets", 11);
         session.startAndSettle(static_cast<float>(kFrame));
         engine::Scene& scene = session.scene();
@@ -50,6 +53,7 @@ TEST_F(Selling, FiveMinutesOfTheBotEarnThroughTheWholeRoadAndTheNextStartKeepsIt
                                                             }));
 
         app::AutoplayBot bot(scene);
+        bot.setShopping(false);
         int unsaved = 0;  // frames at whose end the balance and the saved "Score" differ
         for (int i = 0; i < 300 * 60; ++i) {
             bot.step();

@@ -92,7 +92,12 @@ TEST_F(CashierTest, TheWholeLinePaysByKindInOneFrameAndLeavesTogether) {
         for (std::size_t i = 0; i < line.size(); ++i)
             if (leftAt[i] < 0 && left(*line[i])) leftAt[i] = now() - entry;
         if (late && leftAt[3] < 0 && left(*late)) leftAt[3] = now() - entry;
-        if (emptiedAt < 0 && cashBox->customerOnTheLine.empty()) emptiedAt = now() - entry;
+        const auto onLine = [&](CustomerController* c) {
+            for (const auto& w : cashBox->customerOnTheLine)
+                if (w.get() == c) return true;
+            return false;
+        };
+        if (emptiedAt < 0 && !onLine(line[0]) && !onLine(line[1]) && !onLine(line[2])) emptiedAt = now() - entry;
         // Someone reaches the line while the cashier is still sending the others away.
         if (!late && now() - entry >= 0.1) late = &waiting(Enums::Cow, carries[3]);
         frames(1);
@@ -106,9 +111,13 @@ TEST_F(CashierTest, TheWholeLinePaysByKindInOneFrameAndLeavesTogether) {
         EXPECT_DOUBLE_EQ(firstPaid[static_cast<std::size_t>(i)], 0.0) << "all payments start in the entry frame";
         EXPECT_EQ(line[static_cast<std::size_t>(i)]->exitPoint, exitPoint->ref());
     }
-    for (double t : leftAt) EXPECT_NEAR(t, 0.22, kDt + 1e-6) << "everyone on the line then is sent away";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(leftAt[static_cast<std::size_t>(i)], 0.22, kDt + 1e-6) << "everyone who paid is sent away";
+    EXPECT_LT(leftAt[3], 0.0) << "the late one has not paid: it stays on the line, animal and all";
     EXPECT_EQ(late->exitPoint, ObjectRef()) << "the exit point is handed over only with a payment";
-    EXPECT_NEAR(emptiedAt, 0.24, kDt + 1e-6);
+    EXPECT_NEAR(emptiedAt, 0.24, kDt + 1e-6) << "the paid ones leave the line";
+    ASSERT_EQ(cashBox->customerOnTheLine.size(), 1u);
+    EXPECT_EQ(cashBox->customerOnTheLine.front().get(), late);
     EXPECT_EQ(pile->moneys.size(), 130u);
     EXPECT_EQ(pile->moneyAmount, 50) << "the per-sale pile keeps the amount of the payment that started last";
 }

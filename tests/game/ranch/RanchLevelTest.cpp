@@ -23,6 +23,7 @@
 #include "game/animals/AnimalController.h"
 #include "game/animals/AnimalSpawner.h"
 #include "game/core/GameManager.h"
+#include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/player/AnimalCatcher.h"
 #include "game/player/PlayerStackController.h"
@@ -48,7 +49,12 @@ protected:
         scenes = std::make_unique<SceneManager>(*library, scene, library->readBuildList());
         NavWorld& nav = scene.system<NavWorld>();
         scenes->sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
+        // A player who has bought the first two pens: their zones replay the purchase as the level loads,
+        // and the walkable surface takes the fences in over the next frames.
+        game::SavedProgress::mark(game::SaveKeys::buyZone("sheep"));
+        game::SavedProgress::mark(game::SaveKeys::buyZone("turkey"));
         scenes->loadSceneNow(0);
+        for (int i = 0; i < 30 || (scene.system<NavWorld>().rebuilding() && i < 600); ++i) scene.frame(kDt);
         cowboy = scene.find("Cowboy");
         joystick = scene.find("Controls/Joystick")->getComponent<Joystick>();
     }
@@ -98,8 +104,8 @@ TEST_F(RanchLevelTest, TheLevelIsWiredForCatchingAndPenning) {
     run(1.0f);
     EXPECT_EQ(game::GameManager::Instance->spawnPositions.size(), 25u);
     EXPECT_EQ(game::GameManager::Instance->spawnPositions2.size(), 25u);
-    auto* sheepPen = scene.find("Pens/SheepPen")->getComponent<DropAnimalPlaceTrigger>();
-    auto* turkeyPen = scene.find("Pens/TurkeyPen")->getComponent<DropAnimalPlaceTrigger>();
+    auto* sheepPen = scene.find("Pens/SheepPenHolder/SheepPen")->getComponent<DropAnimalPlaceTrigger>();
+    auto* turkeyPen = scene.find("Pens/TurkeyPenHolder/TurkeyPen")->getComponent<DropAnimalPlaceTrigger>();
     ASSERT_NE(sheepPen, nullptr);
     ASSERT_NE(turkeyPen, nullptr);
     EXPECT_EQ(sheepPen->AnimalType(), Enums::Sheep);
@@ -127,8 +133,8 @@ TEST_F(RanchLevelTest, SheepAndTurkeysSpawnInTheirFieldsAndRoam) {
 
 TEST_F(RanchLevelTest, TheCowboyCatchesASheepInTheFieldAndDropsItInTheSheepPen) {
     run(6.0f);
-    auto* pen = scene.find("Pens/SheepPen")->getComponent<DropAnimalPlaceTrigger>();
-    auto* spawner = scene.find("Pens/SheepPen")->getComponent<game::AnimalSpawner>();
+    auto* pen = scene.find("Pens/SheepPenHolder/SheepPen")->getComponent<DropAnimalPlaceTrigger>();
+    auto* spawner = scene.find("Pens/SheepPenHolder/SheepPen")->getComponent<game::AnimalSpawner>();
     ASSERT_NE(nearestFree(Enums::Sheep), nullptr);
 
     // Out through the door toward the right-hand field, then after the nearest sheep.
@@ -148,7 +154,7 @@ TEST_F(RanchLevelTest, TheCowboyCatchesASheepInTheFieldAndDropsItInTheSheepPen) 
     // Back on the path between the pens, and in through the sheep pen's gate.
     cowboy->transform().setPosition({-6.0f, 0.0f, 0.0f});
     scene.frame(kDt);
-    const glm::vec3 inside = scene.find("Pens/SheepPen")->transform().position();
+    const glm::vec3 inside = scene.find("Pens/SheepPenHolder/SheepPen")->transform().position();
     for (int i = 0; i < 60 * 10 && carried() > 0; ++i) {
         steerToward(inside);
         scene.frame(kDt);
@@ -179,7 +185,7 @@ TEST_F(RanchLevelTest, TheSheepPenGateOnThePathLetsTheCowboyIn) {
     // From the path between the pens, straight into the sheep pen through its gate (x -7..-5, z 2.5).
     cowboy->transform().setPosition({-6.0f, 0.0f, 0.0f});
     scene.frame(kDt);
-    const glm::vec3 inside = scene.find("Pens/SheepPen")->transform().position();
+    const glm::vec3 inside = scene.find("Pens/SheepPenHolder/SheepPen")->transform().position();
     for (int i = 0; i < 60 * 3; ++i) {
         steerToward(inside);
         scene.frame(kDt);
@@ -192,7 +198,7 @@ TEST_F(RanchLevelTest, AnimalsWalkTheWholeGroundButNotOutOfTheYardPens) {
     const glm::vec3 rightField(-18.0f, 0.0f, 32.0f), leftField(-18.0f, 0.0f, -32.0f);
     EXPECT_TRUE(nav.reachable(rightField, leftField));                  // round the pens and through the yard
     EXPECT_TRUE(nav.reachable(rightField, {-6.0f, 0.0f, 0.0f}));        // the path between the pens
-    for (const char* name : {"Pens/SheepPen", "Pens/TurkeyPen"}) {
+    for (const char* name : {"Pens/SheepPenHolder/SheepPen", "Pens/TurkeyPenHolder/TurkeyPen"}) {
         const glm::vec3 inside = scene.find(name)->transform().position();
         EXPECT_TRUE(nav.sampleNearest(inside, 0.5f).has_value()) << name;  // room to stand in the pen
         EXPECT_FALSE(nav.reachable(inside, rightField)) << name;           // but no way out

@@ -3,13 +3,11 @@
 // till clear of the pens, the money pile and the other zones, and from there he pays the line.
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "tests/game/GameAssets.h"
 
@@ -40,39 +38,15 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The objects the level adds for one hired hand, after the cowboy in the scene's list.
-constexpr const char* kHandObjects = R"([
-  {"template": "templates/shop/hired_hand.json", "name": "HiredHand", "position": [7, 0, -3.5], "rotation": [0, 90, 0],
-   "overrides": [{"component": "HireMeController", "fields": {"cashboxTransform": "Yard/CashBox/Cashier"}}]},
-  {"template": "templates/shop/buy_zone.json", "name": "HiredHandZone", "position": [6.2, 0, 0.5],
-   "overrides": [{"component": "BuyAnywhereTrigger", "fields": {
-     "MoneyForBuy": 150, "placeActivate": "HiredHand", "hiremebuy": "HiredHand/Touch", "isAIbuy": true,
-     "saveName": "hiredHand1", "isOpenKilit": false}}]}
-])";
 
 class HiredHandLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The shipped assets, with the ranch level holding the hand and his zone.
-        folder = std::filesystem::temp_directory_path() /
-                 ("lariat-hand-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::copy(LARIAT_SOURCE_DIR "/assets", folder, std::filesystem::copy_options::recursive);
-        const std::filesystem::path ranch = folder / "scenes" / "ranch.json";
-        nlohmann::json level;
-        {
-            std::ifstream in(ranch);
-            level = nlohmann::json::parse(in, nullptr, true, true);
-        }
-        for (const auto& o : nlohmann::json::parse(kHandObjects)) level["objects"].push_back(o);
-        std::ofstream(ranch) << level.dump(1);
-
         store = SettingsStore::openInMemory();
         game::SavedProgress::attach(store.get());
         app::registerEngineComponents(registry);
         game::registerGameComponents(registry);
-        library = std::make_unique<AssetLibrary>(folder, registry, scene);
+        library = std::make_unique<AssetLibrary>(LARIAT_SOURCE_DIR "/assets", registry, scene);
         StateGraphLibrary& graphs = scene.system<StateGraphLibrary>();
         game::registerGameStateCallbacks(graphs.callbacks());
         graphs.useAssets(*library);
@@ -83,10 +57,12 @@ protected:
     void TearDown() override {
         scenes.reset();
         game::SavedProgress::attach(nullptr);
-        std::filesystem::remove_all(folder);
     }
 
+    // The level as shipped, with the chain bought up to the hand's zone (the first two pens).
     void load() {
+        store->setInt("sheep", 1);
+        store->setInt("turkey", 1);
         scenes->loadSceneNow(0);
         hand = scene.find("HiredHand");
         ASSERT_NE(hand, nullptr);
@@ -114,7 +90,6 @@ protected:
         return out;
     }
 
-    std::filesystem::path folder;
     std::unique_ptr<SettingsStore> store;
     ComponentRegistry registry;
     Scene scene;
@@ -129,7 +104,7 @@ TEST_F(HiredHandLevelTest, UnboughtHeIsNotThereAndTheCowboyIsThePlayer) {
     load();
     frames(60);
     EXPECT_FALSE(hand->activeInHierarchy()) << "switched off until his zone is bought";
-    EXPECT_TRUE(scene.find("HiredHandZone")->activeInHierarchy());
+    EXPECT_TRUE(scene.find("Zones/BuyHand")->activeInHierarchy());
     EXPECT_EQ(scene.findWithTag("Player"), scene.find("Cowboy"));
 }
 
@@ -151,7 +126,7 @@ TEST_F(HiredHandLevelTest, BoughtBeforeHeIsHiredAtLoadWalksToTheTillClearOfEvery
     ASSERT_EQ(machine->currentState(), "AtCashBox") << "he never reached the till";
     EXPECT_FALSE(scene.find("HiredHand/Touch")->activeSelf());
     EXPECT_FALSE(scene.find("HiredHand/Sign")->activeSelf());
-    EXPECT_FALSE(scene.find("HiredHandZone")->activeSelf()) << "the bought zone hides at load";
+    EXPECT_FALSE(scene.find("Zones/BuyHand")->activeSelf()) << "the bought zone hides at load";
     EXPECT_EQ(scene.findWithTag("Player"), scene.find("Cowboy")) << "the cowboy comes first in the level";
     const BoxVolume* till = scene.find("Yard/CashBox/Cashier")->getComponent<BoxVolume>();
     EXPECT_TRUE(overlap(handVolume->worldBounds(), till->worldBounds())) << "he stands in the cashier's volume";
