@@ -87,6 +87,8 @@ TEST_F(LaunchScene, TheSavedLevelLoadsUnderTheInterfaceLayerAndTheHudShowsTheSta
 }
 
 TEST_F(LaunchScene, FinishingAndMovingOnLeadsIntoTheSecondLevelWithTheInterfaceAndBootstrapKept) {
+    // The sheep pen bought: the levels share the ranch's purchases, so the second level has it open too.
+    store->setInt("sheep", 1);
     session->startAndSettle(kDt);
     ASSERT_EQ(session->scenes().activeSceneIndex(), 0);
     game::UIManager* ui = game::UIManager::Instance;
