@@ -307,9 +307,10 @@ void AutoplayBot::step() {
     // worth the walk even with animals on the back.
     const game::CashBoxController* box = game::CashBoxController::instance;
     const bool longLine = box && box->customerOnTheLine.size() >= 4;
-    engine::SceneObject* selling = (carrying && !longLine) ? nullptr : chooseSelling(at);
-    // Then spending: the next zone of the chain it can afford, or the upgrade pad.
-    if (!selling && !carrying && shopping_) selling = chooseZone(at);
+    // Spending comes first when a zone of the chain is affordable (a player buys the moment he can),
+    // then the line and the pile, then the upgrade pad.
+    engine::SceneObject* selling = (!carrying && shopping_) ? chooseZone(at) : nullptr;
+    if (!selling && (!carrying || longLine)) selling = chooseSelling(at);
     if (!selling && !carrying && shopping_) selling = chooseUpgrade(at);
     engine::SceneObject* animal = (selling || (stack && stack->isFull())) ? nullptr : chooseAnimal(at);
     if (selling) {
