@@ -1,9 +1,11 @@
 // Frame time of the renderer on the software rasteriser: the ranch's ground and scenery with 500
 // walking animals of ten kinds in view, at 960 × 540. It needs a display: without one it runs itself
-// again under xvfb-run. It measures twice, in child runs: with every core the machine has and with
-// LP_NUM_THREADS=2, the two-core budget machine, whose figures are the result lines; each three
-// times, taking the middle run.
+// again under xvfb-run. It measures twice, in child runs: with every core the machine has, and on the
+// two-core budget machine — the child pinned to two cores and LP_NUM_THREADS=2, so the game's thread
+// and the rasteriser's share those two as they would there — whose figures are the result lines;
+// each three times, taking the middle run. `--screenshot FILE` saves the measured view as a PNG.
 #include <SDL2/SDL.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#define STB_IMAGE_WRITE_STATIC  // its own copy: the app library may hold another
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
 
 #include "app/GameSession.h"
 #include "engine/camera/Camera.h"
@@ -71,12 +77,55 @@ std::vector<engine::ModelPart> animal(int k) {
 
 struct Result {
     double fps = 0, meanMs = 0, p95Ms = 0;
+    double gameMs = 0, submitMs = 0, waitMs = 0;  // mean split of a frame: scene frame, GL calls, rasteriser
     int drawCalls = 0;
     std::size_t triangles = 0, shadowTriangles = 0, seen = 0;
 };
 
-// One measured run in this process: the scene, the window, the frames.
-int measure() {
+// Keeps this process (and the rasteriser threads it starts later) on the first `cpus` cores it may
+// use; 0 leaves it free. Returns the cores taken, as "2,3", or "" when it could not pin.
+std::string pinTo(int cpus) {
+    if (cpus <= 0) {
+        unsetenv("LP_NUM_THREADS");
+        return "";
+    }
+    setenv("LP_NUM_THREADS", std::to_string(cpus).c_str(), 1);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return "";
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    std::string names;
+    int taken = 0;
+    for (int c = 0; c < CPU_SETSIZE && taken < cpus; ++c) {
+        if (!CPU_ISSET(c, &allowed)) continue;
+        CPU_SET(c, &chosen);
+        names += (taken++ ? "," : "") + std::to_string(c);
+    }
+    if (taken < cpus || sched_setaffinity(0, sizeof chosen, &chosen) != 0) return "";
+    return names;
+}
+
+// Writes RGBA rows, bottom row first, as an RGB PNG.
+bool writePng(const char* path, const std::vector<std::uint8_t>& rgba) {
+    constexpr auto w = static_cast<std::size_t>(kWidth), h = static_cast<std::size_t>(kHeight);
+    std::vector<std::uint8_t> rgb(w * h * 3);
+    for (std::size_t y = 0; y < h; ++y) {
+        for (std::size_t x = 0; x < w; ++x) {
+            for (std::size_t c = 0; c < 3; ++c) rgb[(y * w + x) * 3 + c] = rgba[((h - 1 - y) * w + x) * 4 + c];
+        }
+    }
+    return stbi_write_png(path, kWidth, kHeight, 3, rgb.data(), kWidth * 3) != 0;
+}
+
+// One measured run in this process on `cpus` cores (0: all): the scene, the window, the frames. With
+// `shot`, it saves the view after the warm-up frames instead of measuring.
+int measure(int cpus, const char* shot) {
+    const std::string pinned = pinTo(cpus);
+    if (cpus > 0 && pinned.empty()) {
+        std::fprintf(stderr, "bench_render_frame: cannot keep the run on %d cores\n", cpus);
+        return 1;
+    }
     const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
     // The real first level, as the game sets it up.
     app::GameSession session(assets, 1);
@@ -116,43 +165,72 @@ int measure() {
     engine::Renderer renderer(scene);
     scene.system<engine::Display>().setSize(viewport);
 
+    if (shot) {
+        for (int i = 0; i < kWarmup; ++i) scene.frame(1.0f / 60.0f);
+        if (!writePng(shot, renderer.renderToImage(kWidth, kHeight))) {
+            std::fprintf(stderr, "bench_render_frame: could not write %s\n", shot);
+            return 1;
+        }
+        return 0;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto msBetween = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
     std::vector<double> ms;
+    double game = 0, submit = 0, wait = 0;
     for (int i = 0; i < kWarmup + kFrames; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
+        const auto begin = Clock::now();
         scene.frame(1.0f / 60.0f);
+        const auto played = Clock::now();
         renderer.render(kWidth, kHeight);
+        const auto submitted = Clock::now();
         window.present();
         glFinish();  // the software rasteriser works behind the call; count all of it
-        const auto end = std::chrono::steady_clock::now();
-        if (i >= kWarmup) ms.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        const auto end = Clock::now();
+        if (i < kWarmup) continue;
+        ms.push_back(msBetween(begin, end));
+        game += msBetween(begin, played);
+        submit += msBetween(played, submitted);
+        wait += msBetween(submitted, end);
     }
     std::sort(ms.begin(), ms.end());
     double sum = 0;
     for (double v : ms) sum += v;
     const engine::RenderStats& s = renderer.stats();
-    const double mean = sum / static_cast<double>(ms.size());
-    std::printf("result %.2f %.3f %.3f %d %zu %zu %zu %d\n", 1000.0 / mean, mean, ms[ms.size() * 95 / 100], s.drawCalls,
-                s.triangles, s.shadowTriangles, s.modelsSeen, placed);
+    const double n = static_cast<double>(ms.size());
+    const double mean = sum / n;
+    std::printf("result %.2f %.3f %.3f %.3f %.3f %.3f %d %zu %zu %zu %d\n", 1000.0 / mean, mean,
+                ms[ms.size() * 95 / 100], game / n, submit / n, wait / n, s.drawCalls, s.triangles, s.shadowTriangles,
+                s.modelsSeen, placed);
     std::printf("renderer %s\n", engine::Renderer::description().c_str());
+    if (!pinned.empty()) std::printf("pinned %s\n", pinned.c_str());
     return 0;
 }
 
-// Runs this program as a measuring child with `threads` rasteriser threads (0: the driver's choice).
-bool child(const char* self, int threads, Result& r, std::string& renderer, int& placed) {
-    std::string cmd;
-    if (threads > 0) cmd = "LP_NUM_THREADS=" + std::to_string(threads) + " ";
-    cmd += std::string("'") + self + "' --measure 2>&1";
+// Runs this program as a measuring child on `cpus` cores with as many rasteriser threads (0: every
+// core, the driver's choice of threads).
+bool child(const char* self, int cpus, Result& r, std::string& renderer, std::string& pinned, int& placed) {
+    const std::string cmd = std::string("'") + self + "' --measure " + std::to_string(cpus) + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return false;
     char line[512];
     bool ok = false;
     while (std::fgets(line, sizeof line, pipe)) {
-        if (std::sscanf(line, "result %lf %lf %lf %d %zu %zu %zu %d", &r.fps, &r.meanMs, &r.p95Ms, &r.drawCalls,
-                        &r.triangles, &r.shadowTriangles, &r.seen, &placed) == 8) {
+        const std::string text(line);
+        auto rest = [&](std::size_t from) {
+            std::string v = text.substr(from);
+            if (!v.empty() && v.back() == '\n') v.pop_back();
+            return v;
+        };
+        if (std::sscanf(line, "result %lf %lf %lf %lf %lf %lf %d %zu %zu %zu %d", &r.fps, &r.meanMs, &r.p95Ms, &r.gameMs,
+                        &r.submitMs, &r.waitMs, &r.drawCalls, &r.triangles, &r.shadowTriangles, &r.seen, &placed) == 11) {
             ok = true;
-        } else if (std::string(line).rfind("renderer ", 0) == 0) {
-            renderer = std::string(line + 9);
-            if (!renderer.empty() && renderer.back() == '\n') renderer.pop_back();
+        } else if (text.rfind("renderer ", 0) == 0) {
+            renderer = rest(9);
+        } else if (text.rfind("pinned ", 0) == 0) {
+            pinned = rest(7);
         } else {
             std::fputs(line, stderr);
         }
@@ -163,9 +241,10 @@ bool child(const char* self, int threads, Result& r, std::string& renderer, int&
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--measure") {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--measure" && argc > 2) {
         try {
-            return measure();
+            return measure(std::atoi(argv[2]), nullptr);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench_render_frame: %s\n", e.what());
             return 1;
@@ -179,16 +258,34 @@ int main(int argc, char** argv) {
         }
         // No display here: the same program again, under a virtual one.
         setenv("LARIAT_BENCH_UNDER_XVFB", "1", 1);
-        execlp("xvfb-run", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", argv[0], static_cast<char*>(nullptr));
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                   const_cast<char*>("-screen 0 1280x1024x24")};
+        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
         std::fprintf(stderr, "bench_render_frame: no display and no xvfb-run to make one\n");
         return 1;
     }
 
+    if (mode == "--screenshot") {
+        if (argc < 3) {
+            std::fprintf(stderr, "usage: bench_render_frame [--screenshot FILE]\n");
+            return 1;
+        }
+        try {
+            return measure(0, argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench_render_frame: %s\n", e.what());
+            return 1;
+        }
+    }
+
     // The machine may be shared: three runs of each, and the middle one counts.
-    auto median = [&](int threads, Result& out, std::string& renderer, int& placed) {
+    std::string pinned;
+    auto median = [&](int cpus, Result& out, std::string& renderer, int& placed) {
         std::vector<Result> runs(3);
         for (Result& r : runs) {
-            if (!child(argv[0], threads, r, renderer, placed)) return false;
+            if (!child(argv[0], cpus, r, renderer, pinned, placed)) return false;
         }
         std::sort(runs.begin(), runs.end(), [](const Result& a, const Result& b) { return a.fps < b.fps; });
         out = runs[1];
@@ -204,7 +301,10 @@ int main(int argc, char** argv) {
     std::printf("%s, %d x %d, %d animals placed in view, %d models seen\n", renderer.c_str(), kWidth, kHeight, placed,
                 static_cast<int>(two.seen));
     std::printf("all cores:  %.1f fps (mean %.2f ms, 95th percentile %.2f ms)\n", all.fps, all.meanMs, all.p95Ms);
-    std::printf("2 threads:  %.1f fps (mean %.2f ms, 95th percentile %.2f ms)\n", two.fps, two.meanMs, two.p95Ms);
+    std::printf("2 cores:    %.1f fps (mean %.2f ms, 95th percentile %.2f ms) on cores %s with LP_NUM_THREADS=2\n",
+                two.fps, two.meanMs, two.p95Ms, pinned.c_str());
+    std::printf("  a frame on 2 cores: %.2f ms scene frame, %.2f ms renderer calls, %.2f ms waiting for the rasteriser\n",
+                two.gameMs, two.submitMs, two.waitMs);
     std::printf("per frame: %d draw calls, %zu triangles, of which %zu in the shadow map\n", two.drawCalls,
                 two.triangles, two.shadowTriangles);
     std::printf("bench render_fps_all_cores: %.1f fps\n", all.fps);

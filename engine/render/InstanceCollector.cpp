@@ -41,8 +41,9 @@ const InstanceGroup& InstanceCollector::rigid(std::uint32_t meshId, MeshDetail d
     return i < rigid_.size() ? rigid_[i] : kEmpty;
 }
 
-const InstanceGroup& InstanceCollector::shape(PartShape s, MeshDetail detail) const {
-    return shapes_[static_cast<std::size_t>(s) * kMeshDetailCount + static_cast<std::size_t>(detail)];
+const InstanceGroup& InstanceCollector::posed(std::uint32_t meshId, MeshDetail detail) const {
+    const std::size_t i = meshId * kMeshDetailCount + static_cast<std::size_t>(detail);
+    return i < posed_.size() ? posed_[i] : kEmpty;
 }
 
 void InstanceCollector::begin(ModelSystem& models) {
@@ -57,6 +58,8 @@ void InstanceCollector::grow(std::size_t meshes) {
     if (rigid_.size() < groups) {
         rigid_.resize(groups);
         rigidBins_.resize(groups);
+        posed_.resize(groups);
+        posedBins_.resize(groups);
     }
 }
 
@@ -108,30 +111,32 @@ void InstanceCollector::gather(Model& model, const View& view) {
     }
 
     // The camera's copy goes to the group of its detail; the shadow's to the low group. A low copy
-    // seen by both passes is stored once, in the run both draw.
+    // seen by both passes is stored once, in the run both draw. A posed copy is one entry per part.
     const auto d = static_cast<std::size_t>(detail);
     const std::size_t low = static_cast<std::size_t>(MeshDetail::Low);
-    auto place = [&](Bins* bins, const InstanceData& data, bool partCasts, bool partShown) {
-        const bool view = inView && partShown;
-        const bool shadow = casts && partCasts;
-        if (view && shadow && d == low) {
-            bins[low].both.push_back(data);
+    const std::size_t base = mesh.id * kMeshDetailCount;
+    auto place = [&](std::vector<Bins>& bins, bool shown, bool castsHere, auto&& entries) {
+        const bool toView = inView && shown;
+        const bool toShadow = casts && castsHere;
+        if (toView && toShadow && d == low) {
+            entries(bins[base + low].both);
             return;
         }
-        if (view) bins[d].viewOnly.push_back(data);
-        if (shadow) bins[low].shadowOnly.push_back(data);
+        if (toView) entries(bins[base + d].viewOnly);
+        if (toShadow) entries(bins[base + low].shadowOnly);
     };
 
     if (!mesh.rigid[0].indices.empty()) {
-        Bins* bins = &rigidBins_[mesh.id * kMeshDetailCount];
-        place(bins, InstanceData::of(rootMatrix, glm::vec4(1.0f)), mesh.rigidCasterIndices[low] > 0,
-              !mesh.rigid[d].indices.empty());
+        place(rigidBins_, !mesh.rigid[d].indices.empty(), mesh.rigidCasterIndices[low] > 0,
+              [&](std::vector<InstanceData>& bin) { bin.push_back(InstanceData::of(rootMatrix, glm::vec4(1.0f))); });
     }
-    for (const PosedPart& part : mesh.posed) {
-        const glm::mat4 m = world * pose_.matrices[part.part] * part.local;
-        Bins* bins = &shapeBins_[static_cast<std::size_t>(part.shape) * kMeshDetailCount];
-        place(bins, InstanceData::of(m, part.color), part.castShadows && part.showFar,
-              part.showFar || detail == MeshDetail::Full);
+    if (!mesh.posed.empty()) {
+        place(posedBins_, !mesh.posedMesh[d].indices.empty(), mesh.posedCasterIndices[low] > 0,
+              [&](std::vector<InstanceData>& bin) {
+                  for (const PosedPart& part : mesh.posed) {
+                      bin.push_back(InstanceData::of(world * pose_.matrices[part.part], glm::vec4(1.0f)));
+                  }
+              });
     }
 }
 
@@ -141,8 +146,8 @@ void InstanceCollector::finish() {
     for (std::size_t i = 0; i < rigid_.size(); ++i) {
         moveInto(rigid_[i], rigidBins_[i].viewOnly, rigidBins_[i].both, rigidBins_[i].shadowOnly);
     }
-    for (std::size_t i = 0; i < shapes_.size(); ++i) {
-        moveInto(shapes_[i], shapeBins_[i].viewOnly, shapeBins_[i].both, shapeBins_[i].shadowOnly);
+    for (std::size_t i = 0; i < posed_.size(); ++i) {
+        moveInto(posed_[i], posedBins_[i].viewOnly, posedBins_[i].both, posedBins_[i].shadowOnly);
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "engine/render/InstanceGroup.h"
 #include "engine/render/MeshDetail.h"
 #include "engine/render/ModelPose.h"
-#include "engine/render/PartShape.h"
 
 namespace engine {
 
@@ -19,11 +17,11 @@ class Model;
 class ModelSystem;
 class SceneObject;
 
-// Gathers the frame's models into instance groups: one group per model mesh for the parts that do
-// not move, one per unit shape for every posed part of every model, so 500 animals of ten kinds
-// cost a few dozen groups, not thousands. Culls against the camera and the sun's shadow volume,
-// poses what is seen and picks the low detail for far models; shadows always use the low detail.
-// Keeps its memory between frames.
+// Gathers the frame's models into instance groups: per model mesh, one group for the parts that do
+// not move and one for its posed parts, in which a model's copy is a run of one matrix per posed
+// part; so 500 animals of ten kinds cost a few dozen groups and 500 copies, not thousands. Culls
+// against the camera and the sun's shadow volume, poses what is seen and picks the low detail for
+// far models; shadows always use the low detail. Keeps its memory between frames.
 class InstanceCollector {
 public:
     // What to gather for.
@@ -41,8 +39,10 @@ public:
 
     // The rigid parts of model mesh `meshId` at `detail`; empty if none this frame.
     const InstanceGroup& rigid(std::uint32_t meshId, MeshDetail detail) const;
-    // The posed parts drawn as unit `shape` at `detail`.
-    const InstanceGroup& shape(PartShape shape, MeshDetail detail) const;
+    // The posed parts of model mesh `meshId` at `detail`: each copy is `posed.size()` entries in a
+    // row, the part-to-world matrix of each posed part in its order (the part's own placement is in
+    // the mesh), tint unused; the group's runs count entries.
+    const InstanceGroup& posed(std::uint32_t meshId, MeshDetail detail) const;
     // Round ground shadows under the models that ask for one: a unit disc (x, z in -1..1) placed on
     // the ground (y = 0) and sized per copy; the tint's alpha is its darkness, lighter when lifted.
     const InstanceGroup& groundShadows() const { return blobs_; }
@@ -61,8 +61,8 @@ private:
 
     std::vector<InstanceGroup> rigid_;  // by mesh id × detail
     std::vector<Bins> rigidBins_;
-    std::array<InstanceGroup, 5 * kMeshDetailCount> shapes_;  // by shape × detail
-    std::array<Bins, 5 * kMeshDetailCount> shapeBins_;
+    std::vector<InstanceGroup> posed_;  // by mesh id × detail
+    std::vector<Bins> posedBins_;
     InstanceGroup blobs_;  // camera pass only
     ModelPose pose_;  // scratch
     std::size_t seen_ = 0, culled_ = 0;

@@ -85,6 +85,36 @@ void box(Emitter& e) {
     e.quad(p[0], p[1], p[5], p[4]);  // -y
 }
 
+// A thin box (a leg, a post, a rail) far away: a three-sided prism along its long unit axis `axis`,
+// 8 triangles instead of 12. Its triangle is wider than the box's square so that, seen from any
+// side, it is about as wide on average.
+void stick(Emitter& e, int axis) {
+    const float r = 0.77f;  // circumradius of a triangle of side 4/3
+    const std::array<glm::vec2, 3> corner = {glm::vec2{0.0f, r}, {-0.667f, -0.385f}, {0.667f, -0.385f}};
+    auto at = [&](const glm::vec2& c, float along) {
+        glm::vec3 p(0.0f);
+        p[axis] = along;
+        p[(axis + 1) % 3] = c.x;
+        p[(axis + 2) % 3] = c.y;
+        return p;
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const glm::vec2& a = corner[i];
+        const glm::vec2& b = corner[(i + 1) % 3];
+        e.quad(at(a, -0.5f), at(b, -0.5f), at(b, 0.5f), at(a, 0.5f));
+    }
+    e.tri(at(corner[0], 0.5f), at(corner[1], 0.5f), at(corner[2], 0.5f));
+    e.tri(at(corner[0], -0.5f), at(corner[1], -0.5f), at(corner[2], -0.5f));
+}
+
+// The long axis of a box placed by `local` when its other two sides are both under 0.35 of it, else -1.
+int thinAxis(const glm::mat4& local) {
+    const glm::vec3 size(glm::length(glm::vec3(local[0])), glm::length(glm::vec3(local[1])), glm::length(glm::vec3(local[2])));
+    const int axis = size.x >= size.y ? (size.x >= size.z ? 0 : 2) : (size.y >= size.z ? 1 : 2);
+    const float longest = size[axis];
+    return size[(axis + 1) % 3] < 0.35f * longest && size[(axis + 2) % 3] < 0.35f * longest ? axis : -1;
+}
+
 // A flat disc of `n` corners at height y as a fan from its first corner (n - 2 triangles).
 void disc(Emitter& e, int n, float radius, float y) {
     const glm::vec3 first = around(0.0f, radius, y);
@@ -131,7 +161,11 @@ void MeshBuilder::addShape(MeshData& out, PartShape shape, MeshDetail detail, co
     const Cut cut = cutOf(shape, detail);
     switch (shape) {
         case PartShape::Box:
-            box(e);
+            if (const int axis = detail == MeshDetail::Low ? thinAxis(local) : -1; axis >= 0) {
+                stick(e, axis);
+            } else {
+                box(e);
+            }
             break;
         case PartShape::Sphere: {
             // With few rings none lies on the equator; widening them to reach it keeps the ball as

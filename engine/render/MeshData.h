@@ -14,6 +14,7 @@ struct MeshVertex {
     glm::vec3 position{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};   // unit, outward
     glm::u8vec4 color{255, 255, 255, 255};
+    std::uint16_t slot = 0;               // in a posed mesh, which of the model's posed parts moves it
 };
 
 // Triangles on the CPU as corners and three indices per triangle, wound so that cross(b - a, c - a)

@@ -64,6 +64,23 @@ ModelMesh ModelMeshCache::build(std::span<const ModelPart> parts) {
         }
         if (p.role != PartRole::None) mesh.posed.push_back({i, p.shape, m, p.color, p.castShadows, p.showFar});
     }
+    for (int d = 0; d < kMeshDetailCount; ++d) {
+        const auto detail = static_cast<MeshDetail>(d);
+        MeshData& posed = mesh.posedMesh[static_cast<std::size_t>(d)];
+        for (const bool casters : {true, false}) {
+            for (std::size_t slot = 0; slot < mesh.posed.size(); ++slot) {
+                const PosedPart& p = mesh.posed[slot];
+                if ((p.castShadows && p.showFar) != casters) continue;
+                if (detail == MeshDetail::Low && !p.showFar) continue;
+                const std::size_t first = posed.vertices.size();
+                MeshBuilder::addShape(posed, p.shape, detail, p.local, p.color);
+                for (std::size_t v = first; v < posed.vertices.size(); ++v) {
+                    posed.vertices[v].slot = static_cast<std::uint16_t>(slot);
+                }
+            }
+            if (casters) mesh.posedCasterIndices[static_cast<std::size_t>(d)] = posed.indices.size();
+        }
+    }
     // Swinging limbs reach a little beyond the model's resting box.
     mesh.boundsRadius = mesh.layout.animated() ? radius * 1.25f : radius;
     return mesh;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// A part that moves with a pose, drawn as its own instance of the shared unit shape.
+// A part that moves with a pose: one slot of its model's posed mesh, moved by its own matrix.
 struct PosedPart {
     std::size_t part = 0;                 // index in the model's description
     PartShape shape = PartShape::Box;

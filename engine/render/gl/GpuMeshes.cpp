@@ -1,9 +1,10 @@
 #include "engine/render/gl/GpuMeshes.h"
 
+#include <cmath>
 #include <cstdint>
 
+#include "engine/render/FlatMeshPacker.h"
 #include "engine/render/InstanceData.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/ModelMesh.h"
 
 namespace engine {
@@ -15,18 +16,16 @@ const void* byteOffset(std::size_t bytes) { return reinterpret_cast<const void*>
 }  // namespace
 
 GpuMeshes::GpuMeshes() {
-    for (int s = 0; s < 5; ++s) {
-        for (int d = 0; d < kMeshDetailCount; ++d) {
-            const MeshData m = MeshBuilder::unitShape(static_cast<PartShape>(s), static_cast<MeshDetail>(d));
-            shapes_[static_cast<std::size_t>(s * kMeshDetailCount + d)] = upload(m, m.indices.size());
-        }
+    // An octagon just outside the circle of radius 0.95, past which the soft disc is all but
+    // clear: a quarter fewer pixels to blend than the whole square, for four more small triangles.
+    MeshData disc;
+    const float rim = 0.95f / std::cos(3.14159265f / 8.0f);
+    for (int i = 0; i < 8; ++i) {
+        const float a = 3.14159265f / 4.0f * static_cast<float>(i);
+        disc.vertices.push_back({glm::vec3(rim * std::sin(a), 0, rim * std::cos(a)), glm::vec3(0, 1, 0), glm::u8vec4(255)});
     }
-    MeshData quad;
-    for (const glm::vec3& p : {glm::vec3(-1, 0, -1), glm::vec3(-1, 0, 1), glm::vec3(1, 0, 1), glm::vec3(1, 0, -1)}) {
-        quad.vertices.push_back({p, glm::vec3(0, 1, 0), glm::u8vec4(255)});
-    }
-    quad.indices = {0, 1, 2, 0, 2, 3};
-    quad_ = upload(quad, 0);
+    for (std::uint32_t i = 1; i + 1 < 8; ++i) disc.indices.insert(disc.indices.end(), {0u, i, i + 1});
+    disc_ = upload(disc, 0, false);
 }
 
 GpuMeshes::~GpuMeshes() {
@@ -36,11 +35,13 @@ GpuMeshes::~GpuMeshes() {
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
     };
     for (GpuMesh& m : models_) release(m);
-    for (GpuMesh& m : shapes_) release(m);
-    release(quad_);
+    for (GpuMesh& m : posed_) release(m);
+    release(disc_);
 }
 
-GpuMesh GpuMeshes::upload(const MeshData& data, std::size_t casterIndices) {
+GpuMesh GpuMeshes::upload(const MeshData& flat, std::size_t casterIndices, bool posed) {
+    // Packing keeps every triangle in its place, so the casters' leading run stays where it was.
+    const MeshData data = FlatMeshPacker::pack(flat);
     GpuMesh m;
     m.indices = static_cast<GLsizei>(data.indices.size());
     m.casterIndices = static_cast<GLsizei>(casterIndices);
@@ -61,9 +62,14 @@ GpuMesh GpuMeshes::upload(const MeshData& data, std::size_t casterIndices) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, byteOffset(offsetof(MeshVertex, color)));
-    for (GLuint a = 3; a <= 6; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
+    if (posed) {
+        glEnableVertexAttribArray(7);
+        glVertexAttribPointer(7, 1, GL_UNSIGNED_SHORT, GL_FALSE, stride, byteOffset(offsetof(MeshVertex, slot)));
+    } else {
+        for (GLuint a = 3; a <= 6; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
     }
     glBindVertexArray(0);
     return m;
@@ -75,13 +81,20 @@ const GpuMesh& GpuMeshes::model(const ModelMesh& mesh, MeshDetail detail) {
     GpuMesh& m = models_[i];
     if (!m.vao) {
         const auto d = static_cast<std::size_t>(detail);
-        m = upload(mesh.rigid[d], mesh.rigidCasterIndices[d]);
+        m = upload(mesh.rigid[d], mesh.rigidCasterIndices[d], false);
     }
     return m;
 }
 
-const GpuMesh& GpuMeshes::shape(PartShape shape, MeshDetail detail) const {
-    return shapes_[static_cast<std::size_t>(shape) * kMeshDetailCount + static_cast<std::size_t>(detail)];
+const GpuMesh& GpuMeshes::posed(const ModelMesh& mesh, MeshDetail detail) {
+    const std::size_t i = mesh.id * kMeshDetailCount + static_cast<std::size_t>(detail);
+    if (posed_.size() <= i) posed_.resize((mesh.id + 1) * kMeshDetailCount);
+    GpuMesh& m = posed_[i];
+    if (!m.vao) {
+        const auto d = static_cast<std::size_t>(detail);
+        m = upload(mesh.posedMesh[d], mesh.posedCasterIndices[d], true);
+    }
+    return m;
 }
 
 void GpuMeshes::bind(const GpuMesh& mesh, GLuint instanceBuffer, std::size_t firstInstance) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -23,6 +24,23 @@ namespace engine {
 namespace {
 
 constexpr glm::vec4 kDefaultSky{0.55f, 0.78f, 0.95f, 1.0f};
+constexpr GLuint kPosesBinding = 0;          // uniform buffer binding point of the Poses block
+constexpr std::size_t kMostPoseRows = 4096;  // 64 KiB: the block need not be bigger
+// Triangles of the model pass handed to the rasteriser at a time (see modelPass). On two cores a
+// handful of parts measured about as fast as each other and a fifth faster than one.
+constexpr std::size_t kFlushTriangles = 6000;
+
+// Rows the Poses block holds: as many as the driver allows in one block, up to kMostPoseRows.
+std::size_t poseBlockRows() {
+    GLint bytes = 0;
+    glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &bytes);
+    return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(bytes, 0)) / sizeof(glm::vec4), 64, kMostPoseRows);
+}
+
+std::string posedDefines(std::size_t rows, bool perCorner) {
+    return "#define POSED\n#define POSE_ROWS " + std::to_string(rows) + "\n" +
+           (perCorner ? "#define SHADOW_PER_CORNER\n" : "");
+}
 
 // Shadow-map clip space (-1..1) to texture space (0..1).
 const glm::mat4 kClipToTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
@@ -39,16 +57,35 @@ Renderer::Renderer(Scene& scene) : Renderer(scene, Settings{}) {}
 Renderer::Renderer(Scene& scene, const Settings& settings)
     : scene_(scene),
       settings_(settings),
+      poseRows_(poseBlockRows()),
       modelProgram_("model", shaders::kModelVertex, shaders::kModelFragment),
+      posedProgram_("posed model", shaders::variant(shaders::kModelVertex, posedDefines(poseRows_, false)).c_str(),
+                    shaders::variant(shaders::kModelFragment, posedDefines(poseRows_, false)).c_str()),
+      farPosedProgram_("far posed model", shaders::variant(shaders::kModelVertex, posedDefines(poseRows_, true)).c_str(),
+                       shaders::variant(shaders::kModelFragment, posedDefines(poseRows_, true)).c_str()),
       shadowProgram_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
+      posedShadowProgram_("posed shadow", shaders::variant(shaders::kShadowVertex, posedDefines(poseRows_, false)).c_str(),
+                          shaders::kShadowFragment),
       groundShadowProgram_("ground shadow", shaders::kGroundShadowVertex, shaders::kGroundShadowFragment),
       shadow_(settings.shadowMapSize) {
     glGenBuffers(1, &instanceBuffer_);
-    modelProgram_.use();
-    glUniform1i(modelProgram_.uniform("uShadowMap"), 1);
+    glGenBuffers(1, &poseBuffer_);
+    GLint align = 16;
+    glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+    poseAlignRows_ = (static_cast<std::size_t>(std::max(align, 16)) + sizeof(glm::vec4) - 1) / sizeof(glm::vec4);
+    for (const GlProgram* p : {&modelProgram_, &posedProgram_, &farPosedProgram_}) {
+        p->use();
+        glUniform1i(p->uniform("uShadowMap"), 1);
+    }
+    for (const GlProgram* p : {&posedProgram_, &farPosedProgram_, &posedShadowProgram_}) {
+        glUniformBlockBinding(p->id(), glGetUniformBlockIndex(p->id(), "Poses"), kPosesBinding);
+    }
 }
 
-Renderer::~Renderer() { glDeleteBuffers(1, &instanceBuffer_); }
+Renderer::~Renderer() {
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &poseBuffer_);
+}
 
 std::string Renderer::description() {
     auto text = [](GLenum e) {
@@ -87,22 +124,38 @@ void Renderer::addItem(const GpuMesh& mesh, const InstanceGroup& group, float si
     items_.push_back(item);
 }
 
+void Renderer::addPosedItem(const GpuMesh& mesh, const InstanceGroup& group, std::size_t slots, float size,
+                            bool perCorner) {
+    if (group.instances.empty() || slots == 0) return;
+    DrawItem item;
+    item.mesh = mesh;
+    item.first = poseStaging_.size();
+    item.viewCount = group.viewEnd / slots;
+    item.shadowFirst = group.shadowBegin / slots;
+    item.shadowCount = mesh.casterIndices > 0 ? group.shadowCount() / slots : 0;
+    item.size = size;
+    item.slots = slots;
+    item.perCorner = perCorner;
+    for (const InstanceData& d : group.instances) poseStaging_.insert(poseStaging_.end(), {d.row0, d.row1, d.row2});
+    items_.push_back(item);
+}
+
 void Renderer::packInstances() {
     staging_.clear();
+    poseStaging_.clear();
     items_.clear();
     ModelMeshCache& cache = scene_.system<ModelSystem>().cache();
     for (std::uint32_t id = 0; id < cache.size(); ++id) {
+        const ModelMesh& mesh = cache.at(id);
         for (int d = 0; d < kMeshDetailCount; ++d) {
             const auto detail = static_cast<MeshDetail>(d);
             const InstanceGroup& g = collector_.rigid(id, detail);
-            if (!g.instances.empty()) addItem(meshes_.model(cache.at(id), detail), g, cache.at(id).boundsRadius);
-        }
-    }
-    for (int s = 0; s < 5; ++s) {
-        for (int d = 0; d < kMeshDetailCount; ++d) {
-            const auto shape = static_cast<PartShape>(s);
-            const auto detail = static_cast<MeshDetail>(d);
-            addItem(meshes_.shape(shape, detail), collector_.shape(shape, detail), 0.0f);
+            if (!g.instances.empty()) addItem(meshes_.model(mesh, detail), g, mesh.boundsRadius);
+            // Far animals and people: many small faces, shadowed per corner (see the model shader).
+            const InstanceGroup& p = collector_.posed(id, detail);
+            if (!p.instances.empty()) {
+                addPosedItem(meshes_.posed(mesh, detail), p, mesh.posed.size(), mesh.boundsRadius, detail == MeshDetail::Low);
+            }
         }
     }
     // Small things first and the ground last: the software rasteriser then skips the hidden ground
@@ -111,20 +164,57 @@ void Renderer::packInstances() {
     blobFirst_ = staging_.size();
     const InstanceGroup& blobs = collector_.groundShadows();
     staging_.insert(staging_.end(), blobs.instances.begin(), blobs.instances.end());
-    if (staging_.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (staging_.size() > instanceCapacity_) instanceCapacity_ = staging_.size() + staging_.size() / 2;
-    // Orphaning the old storage lets the driver keep drawing last frame's copies meanwhile.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)),
-                    staging_.data());
+    if (!staging_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        if (staging_.size() > instanceCapacity_) instanceCapacity_ = staging_.size() + staging_.size() / 2;
+        // Orphaning the old storage lets the driver keep drawing last frame's copies meanwhile.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(InstanceData)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size() * sizeof(InstanceData)),
+                        staging_.data());
+    }
+    if (!poseStaging_.empty()) {
+        // Room for a whole block past the last row, since every draw binds a full block.
+        const std::size_t rows = poseStaging_.size() + poseRows_ + poseAlignRows_;
+        glBindBuffer(GL_UNIFORM_BUFFER, poseBuffer_);
+        if (rows > poseCapacity_) poseCapacity_ = rows + rows / 2;
+        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(poseCapacity_ * sizeof(glm::vec4)), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(poseStaging_.size() * sizeof(glm::vec4)),
+                        poseStaging_.data());
+        glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    }
+}
+
+std::size_t Renderer::drawPosed(const GlProgram& program, const DrawItem& item, std::size_t firstCopy, std::size_t copies,
+                                GLsizei indices) {
+    if (copies == 0) return 0;
+    // GLES 3.0 has no base instance: each draw binds the block at an allowed offset at or before
+    // its first copy's rows and says how far in they start.
+    const std::size_t rowsPerCopy = 3 * item.slots;
+    const std::size_t perDraw = poseRows_ > poseAlignRows_ + rowsPerCopy ? (poseRows_ - poseAlignRows_) / rowsPerCopy : 0;
+    if (perDraw == 0) return 0;
+    glBindVertexArray(item.mesh.vao);
+    glUniform1i(program.uniform("uSlots"), static_cast<GLint>(item.slots));
+    std::size_t draws = 0;
+    for (std::size_t done = 0; done < copies; done += perDraw) {
+        const std::size_t row = item.first + (firstCopy + done) * rowsPerCopy;
+        const std::size_t bound = row / poseAlignRows_ * poseAlignRows_;
+        glBindBufferRange(GL_UNIFORM_BUFFER, kPosesBinding, poseBuffer_, static_cast<GLintptr>(bound * sizeof(glm::vec4)),
+                          static_cast<GLsizeiptr>(poseRows_ * sizeof(glm::vec4)));
+        glUniform1i(program.uniform("uFirst"), static_cast<GLint>(row - bound));
+        glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(std::min(perDraw, copies - done)));
+        ++draws;
+    }
+    return draws;
 }
 
 void Renderer::shadowPass(const glm::mat4& lightViewProjection) {
     shadow_.bindForDrawing();
-    shadowProgram_.use();
-    uniform(shadowProgram_, "uViewProjection", lightViewProjection);
+    for (const GlProgram* p : {&posedShadowProgram_, &shadowProgram_}) {
+        p->use();
+        uniform(*p, "uViewProjection", lightViewProjection);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -134,13 +224,24 @@ void Renderer::shadowPass(const glm::mat4& lightViewProjection) {
     // Pushes the stored depth back a little, so lit faces do not shadow themselves in stripes.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    const GlProgram* current = &shadowProgram_;
     for (const DrawItem& item : items_) {
         if (item.shadowCount == 0) continue;
-        GpuMeshes::bind(item.mesh, instanceBuffer_, item.shadowFirst);
-        glDrawElementsInstanced(GL_TRIANGLES, item.mesh.casterIndices, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(item.shadowCount));
-        ++stats_.drawCalls;
-        ++stats_.shadowDrawCalls;
+        const GlProgram* program = item.slots > 0 ? &posedShadowProgram_ : &shadowProgram_;
+        if (program != current) {
+            program->use();
+            current = program;
+        }
+        std::size_t draws = 1;
+        if (item.slots > 0) {
+            draws = drawPosed(*program, item, item.shadowFirst, item.shadowCount, item.mesh.casterIndices);
+        } else {
+            GpuMeshes::bind(item.mesh, instanceBuffer_, item.shadowFirst);
+            glDrawElementsInstanced(GL_TRIANGLES, item.mesh.casterIndices, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(item.shadowCount));
+        }
+        stats_.drawCalls += static_cast<int>(draws);
+        stats_.shadowDrawCalls += static_cast<int>(draws);
         const std::size_t tris = static_cast<std::size_t>(item.mesh.casterIndices / 3) * item.shadowCount;
         stats_.triangles += tris;
         stats_.shadowTriangles += tris;
@@ -151,15 +252,17 @@ void Renderer::shadowPass(const glm::mat4& lightViewProjection) {
 
 void Renderer::modelPass(const glm::mat4& viewProjection, const glm::mat4& shadowMatrix, const Light& light,
                          float shadowTexel) {
-    modelProgram_.use();
-    uniform(modelProgram_, "uViewProjection", viewProjection);
-    uniform(modelProgram_, "uShadowMatrix", shadowMatrix);
-    uniform(modelProgram_, "uToSun", light.toSun);
-    uniform(modelProgram_, "uSunColor", light.sunColor);
-    uniform(modelProgram_, "uSkyColor", light.skyColor);
-    uniform(modelProgram_, "uGroundColor", light.groundColor);
-    glUniform1f(modelProgram_.uniform("uNormalOffset"), shadowTexel * 1.5f);
-    glUniform1f(modelProgram_.uniform("uShadowStrength"), light.shadowStrength);
+    for (const GlProgram* p : {&farPosedProgram_, &posedProgram_, &modelProgram_}) {
+        p->use();
+        uniform(*p, "uViewProjection", viewProjection);
+        uniform(*p, "uShadowMatrix", shadowMatrix);
+        uniform(*p, "uToSun", light.toSun);
+        uniform(*p, "uSunColor", light.sunColor);
+        uniform(*p, "uSkyColor", light.skyColor);
+        uniform(*p, "uGroundColor", light.groundColor);
+        glUniform1f(p->uniform("uNormalOffset"), shadowTexel * 1.5f);
+        glUniform1f(p->uniform("uShadowStrength"), light.shadowStrength);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow_.texture());
     glActiveTexture(GL_TEXTURE0);
@@ -170,13 +273,35 @@ void Renderer::modelPass(const glm::mat4& viewProjection, const glm::mat4& shado
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // outward faces wind clockwise on screen in our left-handed view
+    const GlProgram* current = &modelProgram_;
+    std::size_t sinceFlush = 0;
     for (const DrawItem& item : items_) {
         if (item.viewCount == 0) continue;
-        GpuMeshes::bind(item.mesh, instanceBuffer_, item.first);
-        glDrawElementsInstanced(GL_TRIANGLES, item.mesh.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(item.viewCount));
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<std::size_t>(item.mesh.indices / 3) * item.viewCount;
+        const GlProgram* program =
+            item.slots == 0 ? &modelProgram_ : item.perCorner ? &farPosedProgram_ : &posedProgram_;
+        if (program != current) {
+            program->use();
+            current = program;
+        }
+        std::size_t draws = 1;
+        if (item.slots > 0) {
+            draws = drawPosed(*program, item, 0, item.viewCount, item.mesh.indices);
+        } else {
+            GpuMeshes::bind(item.mesh, instanceBuffer_, item.first);
+            glDrawElementsInstanced(GL_TRIANGLES, item.mesh.indices, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(item.viewCount));
+        }
+        stats_.drawCalls += static_cast<int>(draws);
+        const std::size_t tris = static_cast<std::size_t>(item.mesh.indices / 3) * item.viewCount;
+        stats_.triangles += tris;
         stats_.instances += item.viewCount;
+        // The software rasteriser starts on what it has been given only at a flush; handing it
+        // the frame in parts lets it draw one part while this thread sets up the next.
+        sinceFlush += tris;
+        if (sinceFlush >= kFlushTriangles) {
+            glFlush();
+            sinceFlush = 0;
+        }
     }
     glBindVertexArray(0);
 }
@@ -199,11 +324,11 @@ void Renderer::groundShadowPass(const glm::mat4& viewProjection, const Light& li
     // Lifted toward the camera in depth so the discs lie on paths and patches without flicker.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2.0f, -8.0f);
-    GpuMeshes::bind(meshes_.groundQuad(), instanceBuffer_, blobFirst_);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_.groundQuad().indices, GL_UNSIGNED_INT, nullptr,
+    GpuMeshes::bind(meshes_.groundDisc(), instanceBuffer_, blobFirst_);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_.groundDisc().indices, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     ++stats_.drawCalls;
-    stats_.triangles += 2 * count;
+    stats_.triangles += static_cast<std::size_t>(meshes_.groundDisc().indices / 3) * count;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

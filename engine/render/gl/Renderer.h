@@ -32,7 +32,7 @@ class Renderer {
 public:
     // What the renderer draws with; the defaults fit the software renderer's budget.
     struct Settings {
-        int shadowMapSize = 1024;     // texels on a side
+        int shadowMapSize = 768;      // texels on a side: about 6 cm over the ranch view, soft-edged by the filter
         float casterReach = 30.0f;    // metres toward the sun beyond the view that still cast into it
         float lowDetailRatio = 0.06f;   // far models (radius / distance below this) use fewer triangles
     };
@@ -65,11 +65,13 @@ private:
     };
     struct DrawItem {
         GpuMesh mesh;                 // a copy: the mesh table may grow while the frame is packed
-        std::size_t first = 0;        // first instance in the frame's buffer
-        std::size_t viewCount = 0;    // instances the camera pass draws from `first`
-        std::size_t shadowFirst = 0;  // first instance the shadow pass draws
+        std::size_t first = 0;        // first copy in the frame's instance buffer; posed: its first pose row
+        std::size_t viewCount = 0;    // copies the camera pass draws from `first`
+        std::size_t shadowFirst = 0;  // first copy the shadow pass draws; posed: counted from `first`
         std::size_t shadowCount = 0;
         float size = 0.0f;            // bounding radius of the mesh, for drawing small things first
+        std::size_t slots = 0;        // posed parts per copy; 0 for still meshes
+        bool perCorner = false;       // shadowed per corner (far posed models), else per pixel
     };
 
     Light lightOf() const;
@@ -78,12 +80,21 @@ private:
     void modelPass(const glm::mat4& viewProjection, const glm::mat4& shadowMatrix, const Light& light,
                    float shadowTexel);
     void addItem(const GpuMesh& mesh, const InstanceGroup& group, float size);
+    void addPosedItem(const GpuMesh& mesh, const InstanceGroup& group, std::size_t slots, float size, bool perCorner);
+    // Draws `copies` posed copies of `item` from its copy `firstCopy` on with `program`, in as many
+    // draws as the Poses block needs; returns how many.
+    std::size_t drawPosed(const GlProgram& program, const DrawItem& item, std::size_t firstCopy, std::size_t copies,
+                          GLsizei indices);
     void groundShadowPass(const glm::mat4& viewProjection, const Light& light);
 
     Scene& scene_;
     Settings settings_;
-    GlProgram modelProgram_;
+    std::size_t poseRows_;         // rows of the Poses block
+    GlProgram modelProgram_;       // still meshes, shadow per pixel
+    GlProgram posedProgram_;       // posed meshes, shadow per pixel
+    GlProgram farPosedProgram_;    // posed meshes at low detail, shadow per corner
     GlProgram shadowProgram_;
+    GlProgram posedShadowProgram_;
     GlProgram groundShadowProgram_;
     GpuMeshes meshes_;
     ShadowMap shadow_;
@@ -93,8 +104,12 @@ private:
     RenderTarget portrait_;
     GLuint instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;
+    GLuint poseBuffer_ = 0;            // the frame's posed-part matrices, 3 rows each (uniform buffer)
+    std::size_t poseCapacity_ = 0;     // rows
+    std::size_t poseAlignRows_ = 1;    // rows between offsets a uniform buffer may be bound at
     InstanceCollector collector_;
     std::vector<InstanceData> staging_;
+    std::vector<glm::vec4> poseStaging_;
     std::vector<DrawItem> items_;
     std::size_t blobFirst_ = 0;  // the ground shadows' run in the frame's instance buffer
     RenderStats stats_;

@@ -104,4 +104,39 @@ TEST(MeshBuilder, StretchedTurnedAndMirroredPartsKeepOutwardNormalsAndColour) {
     EXPECT_EQ(up, 6) << "two triangles face straight up";
 }
 
+TEST(MeshBuilder, ThinBoxesFarAwayAreThreeSidedPrismsJustAsLong) {
+    struct Case {
+        const char* name;
+        glm::vec3 scale;
+        std::size_t lowTriangles;
+    };
+    const Case cases[] = {
+        {"leg", {0.14f, 0.5f, 0.14f}, 8},
+        {"rail", {1.9f, 0.14f, 0.07f}, 8},
+        {"mirrored post", {0.2f, 1.1f, -0.2f}, 8},
+        {"head", {0.34f, 0.34f, 0.38f}, 12},
+        {"plank, thin one way only", {1.0f, 0.05f, 0.5f}, 12},
+    };
+    for (const Case& c : cases) {
+        const glm::mat4 local = glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), {1, 2, 3}), 0.4f, {0, 1, 0}), c.scale);
+        MeshData low, full;
+        MeshBuilder::addShape(low, PartShape::Box, MeshDetail::Low, local, glm::vec4(1.0f));
+        MeshBuilder::addShape(full, PartShape::Box, MeshDetail::Full, local, glm::vec4(1.0f));
+        EXPECT_EQ(low.triangleCount(), c.lowTriangles) << c.name;
+        EXPECT_EQ(full.triangleCount(), 12u) << c.name << " near by";
+        expectFlatAndOutward(low, {1, 2, 3}, c.name);
+        // Along the long axis it ends where the box ends.
+        const glm::vec3 axis = glm::normalize(glm::vec3(local[c.scale.x > c.scale.y ? 0 : 1]));
+        float lo = 1e9f, hi = -1e9f;
+        for (const auto& v : low.vertices) {
+            const float t = glm::dot(v.position - glm::vec3(1, 2, 3), axis);
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
+        }
+        const float half = 0.5f * std::max(std::abs(c.scale.x), std::abs(c.scale.y));
+        EXPECT_NEAR(hi, half, 1e-4f) << c.name;
+        EXPECT_NEAR(lo, -half, 1e-4f) << c.name;
+    }
+}
+
 }  // namespace

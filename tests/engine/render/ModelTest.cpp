@@ -93,6 +93,44 @@ TEST(ModelMeshCache, StillPartsAreMergedWithCastersFirstAndPosedPartsListed) {
     EXPECT_NE(ModelMeshCache::keyOf(eared), ModelMeshCache::keyOf(std::vector<ModelPart>{eared[0], eared[0]}));
 }
 
+TEST(ModelMeshCache, PosedPartsMakeOneMeshWhoseCornersNameTheirPartCastersFirst) {
+    auto parts = render_test::sheep();
+    parts[3].castShadows = false;  // a leg
+    parts[2].showFar = false;      // the eye
+    const ModelMesh mesh = ModelMeshCache::build(parts);
+    ASSERT_EQ(mesh.posed.size(), 8u);
+    for (MeshDetail d : {MeshDetail::Full, MeshDetail::Low}) {
+        const MeshData& m = mesh.posedMesh[static_cast<std::size_t>(d)];
+        std::vector<glm::vec3> lo(mesh.posed.size(), glm::vec3(1e9f)), hi(mesh.posed.size(), glm::vec3(-1e9f));
+        for (const MeshVertex& v : m.vertices) {
+            ASSERT_LT(v.slot, mesh.posed.size());
+            lo[v.slot] = glm::min(lo[v.slot], v.position);
+            hi[v.slot] = glm::max(hi[v.slot], v.position);
+        }
+        // Each slot's corners sit around its own part at rest (a leg around its leg, not the body).
+        for (std::size_t slot = 0; slot < mesh.posed.size(); ++slot) {
+            const ModelPart& p = parts[mesh.posed[slot].part];
+            if (d == MeshDetail::Low && !p.showFar) {
+                EXPECT_GT(lo[slot].x, hi[slot].x) << "the eye is left out far away";
+                continue;
+            }
+            EXPECT_LT(glm::distance((lo[slot] + hi[slot]) * 0.5f, p.position), 0.01f) << "slot " << slot;
+        }
+        // Casters first: up to posedCasterIndices only casting parts; after them the shadowless leg
+        // and, in full detail, the eye, which is never drawn far away and so never in the shadow.
+        const std::size_t casters = mesh.posedCasterIndices[static_cast<std::size_t>(d)];
+        ASSERT_LT(casters, m.indices.size());
+        for (std::size_t i = 0; i < m.indices.size(); ++i) {
+            const std::size_t part = mesh.posed[m.vertices[m.indices[i]].slot].part;
+            EXPECT_EQ(part == 3 || part == 2, i >= casters) << "index " << i;
+            if (d == MeshDetail::Low) {
+                EXPECT_NE(part, 2u);
+            }
+        }
+    }
+    EXPECT_EQ(mesh.posedMesh[1].triangleCount(), 24u * 3 + 20u * 4) << "low: body, head and tail balls, four legs, no eye";
+}
+
 TEST(Models, HundredsOfAnimalsOfAFewKindsMakeAFewGroups) {
     Scene scene;
     std::vector<std::vector<ModelPart>> kinds;
@@ -108,24 +146,22 @@ TEST(Models, HundredsOfAnimalsOfAFewKindsMakeAFewGroups) {
     InstanceCollector collector;
     collector.collect(models, yardView());
     EXPECT_EQ(models.cache().size(), 10u);
-    std::size_t groups = 0, instances = 0;
+    std::size_t groups = 0, instances = 0, copies = 0;
     for (std::uint32_t id = 0; id < 10; ++id) {
         for (MeshDetail d : {MeshDetail::Full, MeshDetail::Low}) {
             const InstanceGroup& g = collector.rigid(id, d);
             groups += !g.instances.empty();
             instances += g.viewEnd;
+            const InstanceGroup& p = collector.posed(id, d);
+            groups += !p.instances.empty();
+            instances += p.viewEnd;
+            copies += p.viewEnd / models.cache().at(id).posed.size();
         }
     }
-    for (PartShape s : {PartShape::Box, PartShape::Sphere, PartShape::Cylinder, PartShape::Cone, PartShape::Capsule}) {
-        for (MeshDetail d : {MeshDetail::Full, MeshDetail::Low}) {
-            const InstanceGroup& g = collector.shape(s, d);
-            groups += !g.instances.empty();
-            instances += g.viewEnd;
-        }
-    }
-    EXPECT_LE(groups, 24u) << "ten still meshes and two posed shapes, each at up to two details";
+    EXPECT_LE(groups, 40u) << "each kind: its still patch and its posed parts, each at up to two details";
     EXPECT_LE(collector.meshGroups(), 10u);
     EXPECT_EQ(instances, collector.modelsSeen() * 9) << "each seen sheep: its still patch and eight posed parts";
+    EXPECT_EQ(copies, collector.modelsSeen()) << "one posed copy per seen sheep";
     EXPECT_GT(collector.modelsSeen(), 100u);
     EXPECT_EQ(collector.modelsSeen() + collector.modelsCulled(), 500u);
 }
@@ -157,6 +193,32 @@ TEST(Models, WhatTheCameraCannotSeeIsCulledUnlessItsShadowFalls) {
     EXPECT_EQ(collector.rigid(0, MeshDetail::Low).shadowCount(), 2u)
         << "the one in view and the one behind; the far one is outside the sun's box";
     EXPECT_EQ(collector.modelsCulled(), 1u);
+}
+
+TEST(Models, APosedCopyIsOneRunOfItsPartsMatricesSeenOrShadowing) {
+    Scene scene;
+    addModel(scene, render_test::sheep(), {-1, 0, 2}, "near");
+    addModel(scene, render_test::sheep(), {30, 0, 0}, "behind");  // behind the camera
+    const Frustum sunBox = Frustum::fromMatrix(glm::orthoLH_NO(-40.0f, 40.0f, -40.0f, 40.0f, -100.0f, 100.0f) *
+                                               glm::lookAtLH(glm::vec3(0), glm::vec3(0, -1, 0.01f), glm::vec3(0, 0, 1)));
+    InstanceCollector collector;
+    collector.collect(scene.system<ModelSystem>(), yardView(&sunBox));
+    const ModelMesh& mesh = scene.system<ModelSystem>().cache().at(0);
+    const std::size_t slots = mesh.posed.size();
+    const InstanceGroup& near = collector.posed(0, MeshDetail::Full);
+    ASSERT_EQ(near.viewEnd, slots) << "the near sheep, in full detail";
+    EXPECT_EQ(near.shadowCount(), 0u) << "shadows come from the low detail";
+    // Idle leaves the legs where they stand: their entries are the model's own placement.
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        if (mesh.layout.role(mesh.posed[slot].part) != PartRole::LegFrontLeft) continue;
+        EXPECT_FLOAT_EQ(near.instances[slot].row0.w, -1.0f);
+        EXPECT_FLOAT_EQ(near.instances[slot].row1.w, 0.0f);
+        EXPECT_FLOAT_EQ(near.instances[slot].row2.w, 2.0f);
+    }
+    const InstanceGroup& low = collector.posed(0, MeshDetail::Low);
+    EXPECT_EQ(low.viewEnd, 0u);
+    EXPECT_EQ(low.shadowCount(), 2 * slots) << "both sheep cast, each as one run of its parts";
+    EXPECT_FLOAT_EQ(low.instances[low.shadowBegin + slots].row0.w, 30.0f) << "the one behind, second";
 }
 
 TEST(Models, GroundShadowsLieUnderTheModelsThatAskAndFadeWhenLifted) {
