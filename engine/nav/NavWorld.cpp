@@ -14,6 +14,7 @@
 #include "engine/nav/WalkableMesh.h"
 #include "engine/nav/WalkableSurface.h"
 #include "engine/physics/BoxVolume.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Volume.h"
 #include "engine/scene/Scene.h"
 
@@ -30,8 +31,6 @@ constexpr float kArriveDistance = 0.02f;
 constexpr float kTurnSpeed = 0.05f;
 // Above this many changed tiles, and half the surface, a step builds the whole surface afresh.
 constexpr std::size_t kWholeBuildTiles = 64;
-// Volumes added to objects that already exist are looked for this often; new objects at once.
-constexpr int kLookEveryFrames = 30;
 
 constexpr unsigned char kAgentFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
@@ -51,14 +50,27 @@ float distanceToPathEnd(const dtCrowdAgent& ag) {
 // What each kind of input contributes, and where it is now.
 bool counts(const WalkableSurface& s) { return s.isActiveAndEnabled(); }
 bool counts(const Volume& v) { return v.navObstacle && v.isSolid(); }
-NavBox boxOf(const WalkableSurface& s) { return s.worldBox(); }
-NavBox boxOf(const Volume& v) {
-    if (const auto* box = dynamic_cast<const BoxVolume*>(&v)) {
-        return NavBox(v.transform().localToWorld(), box->center, box->size);
+NavBox boxOf(const WalkableSurface& s, bool) { return s.worldBox(); }
+NavBox boxOf(const Volume& v, bool isBox) {
+    if (isBox) {
+        const auto& box = static_cast<const BoxVolume&>(v);
+        return NavBox(v.transform().localToWorld(), box.center, box.size);
     }
     // Other shapes stand in for the box around them.
     const Bounds b = v.worldBounds();
     return NavBox(glm::mat4(1.0f), b.center(), b.size());
+}
+
+// True when the crowd's next step will give the agent a desired speed of zero: Detour steers an agent
+// with a path target at its top speed, and one with a velocity target at that velocity's length, and its
+// separation never pushes the desired velocity past the desired speed. Path states only move among
+// themselves inside a crowd step, so what holds now holds through the step.
+bool standsThisStep(const dtCrowdAgent& ag, float maxSpeed) {
+    switch (ag.targetState) {
+        case DT_CROWDAGENT_TARGET_NONE: return false;  // steering leaves its last desired speed as it was
+        case DT_CROWDAGENT_TARGET_VELOCITY: return dtVlenSqr(ag.targetPos) == 0.0f;
+        default: return maxSpeed == 0.0f;
+    }
 }
 
 bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
@@ -73,11 +85,20 @@ bool sameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
 
 void NavWorld::CrowdFree::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
-NavWorld::NavWorld(Scene& scene) : scene_(scene) {
+NavWorld::NavWorld(Scene& scene) : scene_(scene), physics_(scene.system<PhysicsWorld>()) {
+    // The physics world is made first, so it is also the later one to go: it is still there for the
+    // destructor to leave its signal.
+    physics_.joined.add(this, &NavWorld::volumeJoined);
+    std::vector<Volume*> running(physics_.volumes().begin(), physics_.volumes().end());
+    std::sort(running.begin(), running.end(), [](const Volume* a, const Volume* b) { return a->serial() < b->serial(); });
+    for (Volume* v : running) volumeJoined(*v);
     scene_.loop().addHook(FrameStage::Navigation, kHookName, [this](float dt) { step(dt); });
 }
 
-NavWorld::~NavWorld() { scene_.loop().removeHook(kHookName); }
+NavWorld::~NavWorld() {
+    physics_.joined.remove(this, &NavWorld::volumeJoined);
+    scene_.loop().removeHook(kHookName);
+}
 
 void NavWorld::setSettings(const NavSettings& settings) {
     settings_ = settings;
@@ -91,30 +112,22 @@ void NavWorld::addSurface(WalkableSurface& surface) {
     surfaces_.push_back({Ref<WalkableSurface>(&surface), surface.serial(), {}, false});
 }
 
-void NavWorld::findVolumes(bool now) {
-    // The physics volumes do not announce themselves, so we look for them: whenever objects come or
-    // go, and now and then for volumes added to objects that were already there. Those we know are
-    // watched every frame by handle, switched off ones too, so switching one on is seen at once.
-    ++framesSinceLook_;
-    if (!now && scene_.objectCount() == objectsAtLastLook_ && framesSinceLook_ < kLookEveryFrames) return;
-    objectsAtLastLook_ = scene_.objectCount();
-    framesSinceLook_ = 0;
-    // Our own walk rather than findComponents: it makes no lists on the way, and it runs often.
-    std::vector<SceneObject*>& stack = lookStack_;
-    stack.assign(scene_.roots().rbegin(), scene_.roots().rend());
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed()) continue;
-        for (const auto& c : o->components()) {
-            auto* v = dynamic_cast<Volume*>(c.get());
-            if (v && !v->destroyed() && known_.insert(v->serial()).second) {
-                obstacles_.push_back({Ref<Volume>(v), v->serial(), {}, false});
-            }
-        }
-        const Transform& t = o->transform();
-        for (std::size_t i = t.childCount(); i-- > 0;) stack.push_back(&t.child(i).object());
+void NavWorld::volumeJoined(Volume& volume) {
+    // Only noted here: a volume may join in the middle of anything, the watch takes it in at its next look.
+    joined_.emplace_back(&volume);
+}
+
+void NavWorld::takeJoined() {
+    // A volume joins the physics world every time it is switched on, but it is watched from the first
+    // time on, switched off or not, until it is destroyed.
+    for (const Ref<Volume>& ref : joined_) {
+        Volume* v = ref.get();
+        if (!v || !known_.insert(v->serial()).second) continue;
+        Input<Volume> in{ref, v->serial(), {}, false};
+        in.isBox = dynamic_cast<const BoxVolume*>(v) != nullptr;
+        obstacles_.push_back(in);
     }
+    joined_.clear();
 }
 
 template <class T>
@@ -123,7 +136,24 @@ void NavWorld::watch(std::vector<Input<T>>& inputs, bool mark) {
         Input<T>& in = inputs[i];
         T* c = in.component.get();
         const bool enabled = c && counts(*c);
-        const NavBox box = enabled ? boxOf(*c) : in.box;
+        if constexpr (std::is_same_v<T, Volume>) {
+            // A counted box whose transform and fields are as at the last look gives the box it gave then,
+            // which was no change: the fences of the pens cost a few comparisons.
+            if (enabled && in.enabled && in.isBox) {
+                const auto& shape = static_cast<const BoxVolume&>(*c);
+                const std::uint64_t stamp = c->transform().worldStamp();
+                if (stamp == in.stamp && shape.center == in.center && shape.size == in.size) {
+                    ++i;
+                    continue;
+                }
+                in.stamp = stamp;
+                in.center = shape.center;
+                in.size = shape.size;
+            } else {
+                in.stamp = 0;  // the next look builds the box
+            }
+        }
+        const NavBox box = enabled ? boxOf(*c, in.isBox) : in.box;
         // Compared with where it was when last counted as a change, so that slow creeping adds up.
         const bool changed = enabled != in.enabled || (enabled && !box.sameAs(in.box, kMoveTolerance));
         if (changed) {
@@ -164,7 +194,7 @@ void NavWorld::build() {
         createCrowd(std::max(1, settings_.maxAgents));
         settingsChanged_ = false;
     }
-    findVolumes(true);
+    takeJoined();
     watch(surfaces_, false);
     watch(obstacles_, false);
     gatherBoxes();
@@ -309,6 +339,12 @@ dtCrowdAgentParams NavWorld::crowdParams(const NavAgent& agent, const dtCrowdAge
     p.pathOptimizationRange = p.radius * 12.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = kAgentFlags;
+    if (current && standsThisStep(*current, speed)) {
+        // Sampling velocities for an agent whose desired speed is zero can only pick zero, which is
+        // also what it gets without: a standing animal in its pen or a customer in the line costs no
+        // avoidance.
+        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+    }
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = nullptr;
@@ -487,7 +523,7 @@ void NavWorld::finish(AgentEntry& entry, NavAgent& agent, float dt) {
 
 void NavWorld::step(float dt) {
     ensureBuilt();
-    findVolumes(false);
+    takeJoined();
     watch(surfaces_, true);
     watch(obstacles_, true);
     const std::size_t queued = mesh_->queuedTiles();

@@ -21,6 +21,7 @@ struct dtCrowdAgentParams;
 namespace engine {
 
 class NavAgent;
+class PhysicsWorld;
 class Scene;
 class SceneObject;
 class Volume;
@@ -78,6 +79,11 @@ private:
         std::uint64_t serial = 0;  // the component's, to forget it by once it is gone
         NavBox box;                // where it was at the last look
         bool enabled = false;      // whether it counted then
+        bool isBox = false;        // a BoxVolume, which cuts its exact outline
+        // A box volume's transform stamp, centre and size when its box was last worked out (0: never).
+        std::uint64_t stamp = 0;
+        glm::vec3 center{0.0f};
+        glm::vec3 size{0.0f};
     };
     struct AgentEntry {
         Ref<NavAgent> agent;
@@ -88,7 +94,8 @@ private:
     void ensureBuilt();
     void createCrowd(int capacity);
     void growCrowd();
-    void findVolumes(bool now);
+    void volumeJoined(Volume& volume);
+    void takeJoined();
     template <class T>
     void watch(std::vector<Input<T>>& inputs, bool mark);
     void gatherBoxes();
@@ -104,6 +111,7 @@ private:
     bool warpAgent(NavAgent& agent, const glm::vec3& point);
 
     Scene& scene_;
+    PhysicsWorld& physics_;
     NavSettings settings_;
     bool built_ = false;
     bool settingsChanged_ = false;
@@ -114,11 +122,9 @@ private:
     std::unique_ptr<dtCrowd, CrowdFree> crowd_;
     int crowdCapacity_ = 0;
     std::vector<Input<WalkableSurface>> surfaces_;
-    std::vector<Input<Volume>> obstacles_;     // every volume seen, marked as an obstacle or not
+    std::vector<Input<Volume>> obstacles_;     // every volume that has taken part, marked as an obstacle or not
     std::unordered_set<std::uint64_t> known_;  // serials of the volumes in obstacles_
-    std::vector<SceneObject*> lookStack_;      // kept between looks for its memory
-    std::size_t objectsAtLastLook_ = 0;
-    int framesSinceLook_ = 0;
+    std::vector<Ref<Volume>> joined_;          // volumes that joined the physics world since the last look
     std::vector<NavBox> surfaceBoxes_;   // switched-on surfaces as of this frame
     std::vector<NavBox> obstacleBoxes_;  // switched-on obstacles as of this frame
     std::vector<AgentEntry> agents_;

@@ -235,7 +235,9 @@ std::optional<float> WalkableMesh::corridorLength(const glm::vec3& start, const 
                                                   std::span<const std::uint32_t> polygons) const {
     if (polygons.empty()) return std::nullopt;
     const int maxPoints = static_cast<int>(polygons.size()) + 2;
-    std::vector<float> points(static_cast<std::size_t>(maxPoints) * 3);
+    // Kept between calls: every walking agent's remaining distance comes here, every frame.
+    std::vector<float>& points = straightPoints_;
+    if (points.size() < static_cast<std::size_t>(maxPoints) * 3) points.resize(static_cast<std::size_t>(maxPoints) * 3);
     int count = 0;
     const float s[3] = {start.x, start.y, start.z};
     const float e[3] = {end.x, end.y, end.z};

@@ -79,6 +79,7 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     std::deque<TileKey> queue_;
     std::unordered_set<TileKey> queued_;
+    mutable std::vector<float> straightPoints_;  // corridorLength's buffer, kept for its memory (main thread only)
 };
 
 }  // namespace engine

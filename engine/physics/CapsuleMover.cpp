@@ -176,7 +176,7 @@ glm::vec3 CapsuleMover::boundsExtents(const glm::mat3&, const glm::vec3& extents
 glm::vec3 CapsuleMover::move(const glm::vec3& displacement) {
     if (!isActiveAndEnabled() || !world_) return glm::vec3(0.0f);
     PhysicsWorld& physics = *world_;
-    physics.syncVolumes();  // the solids where they are now, and this capsule where its object is
+    physics.syncVolumes(true);  // the solids where they are now, and this capsule where its object is
     if (!registration_) return glm::vec3(0.0f);
 
     const Capsule capsule{physics.collisionWorld(), *body_, *static_cast<const btConvexShape*>(shape_.get()),

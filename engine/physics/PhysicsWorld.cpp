@@ -84,6 +84,7 @@ void PhysicsWorld::add(Volume& v) {
     v.syncedTrigger_ = v.isTrigger;
     rebuild(v);
     world_->addCollisionObject(v.body_.get(), VolumeFilter::groupOf(v.isTrigger), VolumeFilter::maskOf(v.isTrigger));
+    joined.raise(v);
 }
 
 void PhysicsWorld::remove(Volume& v) {
@@ -99,9 +100,17 @@ void PhysicsWorld::remove(Volume& v) {
 
 // ---- following the transforms -----------------------------------------------------------------
 
-void PhysicsWorld::syncVolumes() {
+void PhysicsWorld::syncVolumes() { syncVolumes(false); }
+
+void PhysicsWorld::syncVolumes(bool solidsOnly) {
     for (std::size_t i = 0; i < volumes_.size();) {
         Volume& v = *volumes_[i];
+        // Rays and sweeps meet solids only: a trigger that was one at the last sync too can wait for the
+        // step's own sync, which nothing in between can tell apart.
+        if (solidsOnly && v.isTrigger && v.syncedTrigger_) {
+            ++i;
+            continue;
+        }
         // A destroyed volume leaves at once (its onDisable waits for the end of the frame). The second
         // test covers a subclass whose onDisable forgot to call ours.
         if (v.destroyed() || !v.enableDelivered_) {
@@ -128,18 +137,23 @@ void PhysicsWorld::sync(Volume& v) {
 }
 
 bool PhysicsWorld::rebuild(Volume& v) {
-    // Most volumes sit still: tell that from the fewest numbers before building any pose.
+    // Most volumes sit still: tell that from the fewest numbers before building any pose. An unchanged
+    // world stamp means the transform has not been touched since the last look at all.
     const Transform& t = v.transform();
+    const std::uint64_t stamp = t.worldStamp();
     const bool atRoot = t.parent() == nullptr;
     bool moved = atRoot != v.syncedAtRoot_ || v.center != v.syncedCenter_;
     glm::mat4 m(0.0f);
-    if (atRoot) {
+    if (!moved && stamp == v.syncedStamp_) {
+        // Not touched since the last look.
+    } else if (atRoot) {
         moved = moved || t.localPosition() != v.syncedPosition_ || t.localRotation() != v.syncedRotation_ ||
                 t.localScale() != v.syncedLocalScale_;
     } else {
         m = t.localToWorld();
         moved = moved || m != v.syncedMatrix_;
     }
+    v.syncedStamp_ = stamp;  // what is kept below is as of this stamp, moved or not
     Volume::Pose pose;
     if (moved) {
         pose = v.currentPose();
@@ -248,9 +262,15 @@ void PhysicsWorld::deliverTo(const Contact& c, Call call, bool toA) {
         Component& receiver = *components[i];
         if (!receiver.enableDelivered_ || receiver.destroyed()) continue;
         switch (call) {
-            case Call::Enter: receiver.onTriggerEnter(other); break;
-            case Call::Stay: receiver.onTriggerStay(other); break;
-            case Call::Exit: receiver.onTriggerExit(other); break;
+            case Call::Enter:
+                if (!receiver.noTriggerEnter_) receiver.onTriggerEnter(other);
+                break;
+            case Call::Stay:
+                if (!receiver.noTriggerStay_) receiver.onTriggerStay(other);
+                break;
+            case Call::Exit:
+                if (!receiver.noTriggerExit_) receiver.onTriggerExit(other);
+                break;
         }
     }
 }
@@ -278,7 +298,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
                                                 float maxDistance) {
     const float length = glm::length(direction);
     if (!(maxDistance > 0.0f) || !(length > 1e-12f)) return std::nullopt;
-    syncVolumes();
+    syncVolumes(true);
     const glm::vec3 dir = direction / length;
     const btVector3 from = bullet::toBt(origin);
     const btVector3 to = bullet::toBt(origin + dir * maxDistance);

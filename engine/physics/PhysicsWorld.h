@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/scene/Signal.h"
 
 class btCollisionWorld;
 class btDbvtBroadphase;
@@ -44,6 +46,10 @@ public:
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance);
 
     std::size_t volumeCount() const { return volumes_.size(); }    // volumes taking part now
+    std::span<Volume* const> volumes() const { return volumes_; }  // those volumes, in no particular order
+    // Raised each time a volume starts taking part (it switched on), once it is in the world, so that
+    // other systems that care about volumes (the walkable surface's obstacles) need not look for them.
+    Signal<Volume&> joined;
     std::size_t overlapCount() const { return contacts_.size(); }  // overlaps with a trigger at the last step
     Scene& scene() const { return scene_; }                        // the scene it serves
 
@@ -65,6 +71,7 @@ private:
 
     void add(Volume& volume);
     void remove(Volume& volume);
+    void syncVolumes(bool solidsOnly);  // syncVolumes(), or only what rays and sweeps can meet
     void sync(Volume& volume);
     bool rebuild(Volume& volume);
     void detect();

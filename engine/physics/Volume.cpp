@@ -74,6 +74,7 @@ void Volume::forgetPose() {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     syncedPosition_ = glm::vec3(nan);
     syncedMatrix_ = glm::mat4(nan);
+    syncedStamp_ = 0;  // no transform has stamp 0
 }
 
 glm::vec3 Volume::worldCenter() const { return transform().transformPoint(center); }

@@ -71,8 +71,10 @@ private:
     std::uint64_t registration_ = 0;  // new every time it joins the world; 0 while it is out
     std::size_t slot_ = 0;            // its place in the world's list while it is in
 
-    // What the Bullet object was last built from, so an unchanged volume costs a few comparisons: a
-    // root object's own position, rotation and scale, or else its whole world matrix.
+    // What the Bullet object was last built from, so an unchanged volume costs a few comparisons: the
+    // transform's world stamp when it was last looked at, a root object's own position, rotation and
+    // scale, or else its whole world matrix.
+    std::uint64_t syncedStamp_ = 0;
     bool syncedAtRoot_ = false;
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -6,10 +6,12 @@
 namespace engine {
 
 namespace {
-std::uint64_t nextSerial = 1;
+std::uint64_t serialCounter = 1;
 }  // namespace
 
-Component::Component() : serial_(nextSerial++) { index_ = detail::allocateComponentSlot(this, generation_); }
+Component::Component() : serial_(serialCounter++) { index_ = detail::allocateComponentSlot(this, generation_); }
+
+std::uint64_t Component::nextSerial() { return serialCounter; }
 
 Component::~Component() {
     if (index_) detail::releaseComponentSlot(index_);

@@ -67,21 +67,38 @@ protected:
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
-    virtual void onTick(float dt) { (void)dt; }
-    virtual void onPhysicsStep() {}
+    // The scene calls these on every running component; these versions do nothing and note that the
+    // class does not need the call, so the scene stops making it (most components, the models first
+    // among them, have no per-frame work). An override never calls them.
+    virtual void onTick(float dt) {
+        (void)dt;
+        noTick_ = true;
+    }
+    virtual void onPhysicsStep() { noPhysicsStep_ = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     // Overlaps of this object's volumes with others in which one side is a trigger; `other` is the
-    // other side's volume (its object and tag tell who it is).
-    virtual void onTriggerEnter(Volume& other) { (void)other; }
-    virtual void onTriggerStay(Volume& other) { (void)other; }
-    virtual void onTriggerExit(Volume& other) { (void)other; }
+    // other side's volume (its object and tag tell who it is). As with onTick, these versions note that
+    // the class has none of its own, and the physics world stops making the call.
+    virtual void onTriggerEnter(Volume& other) {
+        (void)other;
+        noTriggerEnter_ = true;
+    }
+    virtual void onTriggerStay(Volume& other) {
+        (void)other;
+        noTriggerStay_ = true;
+    }
+    virtual void onTriggerExit(Volume& other) {
+        (void)other;
+        noTriggerExit_ = true;
+    }
 
 private:
     friend class Scene;
     friend class SceneObject;
     friend class PhysicsWorld;
     RoutineScheduler& scheduler() const;
+    static std::uint64_t nextSerial();  // the serial the next component made will get
     RoutineHandle scheduleCall(CallKey key, std::function<void()> fn, float delay, float period);
 
     SceneObject* object_ = nullptr;
@@ -93,6 +110,13 @@ private:
     bool enableDelivered_ = false;  // onEnable ran and no onDisable since
     bool started_ = false;
     bool destroyed_ = false;
+    // Bits, so that a component stays as small as it was: the frame loops walk thousands of them.
+    bool noTick_ : 1 = false;          // its class has no onTick of its own
+    bool noPhysicsStep_ : 1 = false;   // nor onPhysicsStep,
+    bool noTriggerEnter_ : 1 = false;  // onTriggerEnter, onTriggerStay, onTriggerExit
+    bool noTriggerStay_ : 1 = false;
+    bool noTriggerExit_ : 1 = false;
+    bool startQueued_ : 1 = false;     // in the scene's start queue
 };
 
 template <class T>

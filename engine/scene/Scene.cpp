@@ -26,6 +26,7 @@ SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     SceneObject& o = *objects_.back();
     if (parent) {
         o.transform_.parent_ = parent;
+        o.transform_.localChanged_ = true;
         parent->transform_.children_.push_back(&o);
         o.activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
@@ -57,7 +58,8 @@ void Scene::endBatch() {
 
 void Scene::registerComponent(Component& c) {
     components_.push_back(&c);
-    pendingStart_.push_back(&c);
+    tickers_.push_back(&c);
+    steppers_.push_back(&c);
     if (batchDepth_ > 0) {
         batch_.push_back(&c);
         return;
@@ -75,6 +77,7 @@ void Scene::refreshRunning(Component& c) {
     if (shouldRun == c.enableDelivered_) return;
     c.enableDelivered_ = shouldRun;
     if (shouldRun) {
+        if (!c.started_) queueStart(c);
         c.onEnable();
     } else {
         c.onDisable();
@@ -124,6 +127,7 @@ void Scene::reparent(SceneObject& object, SceneObject* parent, bool keepWorld) {
         roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
     }
     object.transform_.parent_ = parent;
+    object.transform_.localChanged_ = true;
     if (parent) {
         parent->transform_.children_.push_back(&object);
     } else {
@@ -138,6 +142,7 @@ void Scene::reparent(SceneObject& object, SceneObject* parent, bool keepWorld) {
             if (parentScale[i] != 0.0f) local[i] = worldScale[i] / parentScale[i];
         }
         object.transform_.localScale_ = local;
+        object.transform_.localChanged_ = true;
     }
     refreshActivation(object);
 }
@@ -145,35 +150,63 @@ void Scene::reparent(SceneObject& object, SceneObject* parent, bool keepWorld) {
 // ---- per-frame stages -------------------------------------------------------------------------
 
 void Scene::physicsStep() {
-    const std::size_t count = components_.size();
+    const std::size_t count = steppers_.size();
+    bool dropped = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->enableDelivered_ && c->started_ && !c->destroyed_) c->onPhysicsStep();
+        Component* c = steppers_[i];
+        if (c->enableDelivered_ && c->started_ && !c->destroyed_ && !c->noPhysicsStep_) c->onPhysicsStep();
+        dropped = dropped || c->noPhysicsStep_;
     }
+    if (dropped) std::erase_if(steppers_, [](const Component* c) { return c->noPhysicsStep_; });
+}
+
+void Scene::queueStart(Component& c) {
+    if (c.startQueued_) return;
+    c.startQueued_ = true;
+    if (startingNow_ && c.serial_ < startLimit_ && c.serial_ > starting_[startingAt_].serial) {
+        // Switched on by a start this frame, and made after the one starting now: starts in this same
+        // pass, in its place, as it would if the pass looked at every component that has not started.
+        auto at = std::upper_bound(starting_.begin() + static_cast<std::ptrdiff_t>(startingAt_) + 1, starting_.end(),
+                                   c.serial_, [](std::uint64_t s, const Starting& x) { return s < x.serial; });
+        starting_.insert(at, Starting{ComponentRefBase(&c), c.serial_});
+        return;
+    }
+    // Mostly switched on in the order they were made: the back is where it goes.
+    startQueue_.insert(std::upper_bound(startQueue_.begin(), startQueue_.end(), c.serial_,
+                                        [](std::uint64_t s, const Component* x) { return s < x->serial_; }),
+                       &c);
+}
+
+void Scene::runStarts() {
+    // Taken out first: components made by a start wait for the next frame.
+    starting_.clear();
+    for (Component* c : startQueue_) starting_.push_back({ComponentRefBase(c), c->serial_});
+    startQueue_.clear();
+    startLimit_ = Component::nextSerial();
+    startingNow_ = true;
+    for (startingAt_ = 0; startingAt_ < starting_.size(); ++startingAt_) {
+        Component* c = starting_[startingAt_].component.getBase();
+        if (!c) continue;
+        c->startQueued_ = false;
+        // Switched off again before its turn: it is queued anew when it next switches on.
+        if (c->started_ || !c->enableDelivered_) continue;
+        c->started_ = true;
+        c->onStart();
+    }
+    startingNow_ = false;
+    starting_.clear();
 }
 
 void Scene::tick(float dt) {
-    if (!pendingStart_.empty()) {
-        // Components waiting to start stay in the list until they first run.
-        std::vector<Component*> waiting;
-        waiting.swap(pendingStart_);
-        std::vector<ComponentRefBase> refs(waiting.begin(), waiting.end());
-        for (std::size_t i = 0; i < refs.size(); ++i) {
-            Component* c = refs[i].getBase();
-            if (!c || c->started_) continue;
-            if (!c->enableDelivered_) {
-                pendingStart_.push_back(c);
-                continue;
-            }
-            c->started_ = true;
-            c->onStart();
-        }
-    }
-    const std::size_t count = components_.size();
+    if (!startQueue_.empty()) runStarts();
+    const std::size_t count = tickers_.size();
+    bool dropped = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->enableDelivered_ && c->started_ && !c->destroyed_) c->onTick(dt);
+        Component* c = tickers_[i];
+        if (c->enableDelivered_ && c->started_ && !c->destroyed_ && !c->noTick_) c->onTick(dt);
+        dropped = dropped || c->noTick_;
     }
+    if (dropped) std::erase_if(tickers_, [](const Component* c) { return c->noTick_; });
 }
 
 void Scene::endOfFrame() {
@@ -284,7 +317,9 @@ void Scene::flushDestroyed() {
     }
     auto gone = [](Component* c) { return c->destroyed_; };
     std::erase_if(components_, gone);
-    std::erase_if(pendingStart_, gone);
+    std::erase_if(tickers_, gone);
+    std::erase_if(steppers_, gone);
+    std::erase_if(startQueue_, gone);
     std::erase_if(batch_, gone);
     std::erase_if(roots_, [](SceneObject* o) { return o->destroyed_; });
     for (Component* c : lone) {
@@ -301,6 +336,7 @@ void Scene::unlink(SceneObject& root) {
         auto& siblings = parent->transform_.children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &root), siblings.end());
         root.transform_.parent_ = nullptr;
+        root.transform_.localChanged_ = true;
     }
 }
 

@@ -89,6 +89,8 @@ private:
 
     void registerComponent(Component& c);
     void refreshRunning(Component& c);
+    void queueStart(Component& c);
+    void runStarts();
     void refreshActivation(SceneObject& root);
     void markDestroyed(SceneObject& object);
     void flushDestroyed();
@@ -111,7 +113,21 @@ private:
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
     std::vector<Component*> components_;     // every component, in creation order
-    std::vector<Component*> pendingStart_;   // created, not yet started
+    // Components whose frame hooks may do something, in creation order: those whose class turns out to
+    // have no onTick (onPhysicsStep) of its own drop out after their first call.
+    std::vector<Component*> tickers_;
+    std::vector<Component*> steppers_;
+    // Components that run and have not started: only these are looked at for onStart,
+    // not every component that has never run (the switched-off panels, badges and bars of a level).
+    std::vector<Component*> startQueue_;  // by serial, which is creation order
+    struct Starting {
+        ComponentRefBase component;  // a handle: a start may destroy anything
+        std::uint64_t serial;
+    };
+    std::vector<Starting> starting_;  // the queue being started this frame
+    std::size_t startingAt_ = 0;      // the entry of starting_ whose onStart runs now
+    bool startingNow_ = false;
+    std::uint64_t startLimit_ = 0;  // made from this serial on: waits for the next frame
     std::vector<Component*> batch_;          // made in the open batch, not yet created
     std::vector<SceneObject*> doomed_;       // marked, awaiting the end of the frame
     std::vector<Component*> doomedComponents_;

@@ -5,10 +5,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "engine/scene/CastMemo.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/Transform.h"
@@ -16,6 +18,30 @@
 namespace engine {
 
 class Scene;
+
+// dynamic_cast<T*>(component), with the answer for each dynamic type remembered (CastMemo): after the
+// first look at a type, a component that is not a T costs a table lookup instead of string comparisons.
+// The table is per thread, as dynamic_cast needs none.
+template <class T>
+T* componentCast(Component* component) {
+    if (!component) return nullptr;
+    thread_local CastMemo memo;
+    const std::type_info& type = typeid(*component);
+    const unsigned answer = memo.find(type);
+    if (answer == CastMemo::kUnknown) {
+        T* cast = dynamic_cast<T*>(component);
+        memo.note(type, cast != nullptr ? 1u : 0u);
+        return cast;
+    }
+    if (answer == 0) return nullptr;
+    // The object is a T. A class of components is reached by a plain downcast; an interface that a
+    // component also implements (a cross cast) still needs the real one.
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(component);
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 // An object of the scene: a name, a tag, an active switch, a transform and its components.
 // Created and destroyed only through its Scene.
@@ -96,7 +122,7 @@ template <class T>
 T* SceneObject::getComponent() const {
     for (const auto& c : components_) {
         if (c->destroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -106,7 +132,7 @@ std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (c->destroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     }
     return out;
 }
@@ -116,7 +142,7 @@ void SceneObject::collectInChildren(std::vector<T*>& out, bool includeInactive, 
     if (destroyed_ || (!includeInactive && !activeInHierarchy_)) return;
     for (const auto& c : components_) {
         if (c->destroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = componentCast<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -7,18 +7,48 @@
 
 namespace engine {
 
-void Transform::setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+namespace {
+// Shared by every scene of the process, so that a stamp never repeats. Transforms live on the main thread.
+std::uint64_t lastStamp = 0;
+}  // namespace
+
+void Transform::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    localChanged_ = true;
+}
 
 glm::vec3 Transform::localEulerAngles() const { return angles::toEuler(localRotation_); }
 
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = angles::fromEuler(degrees); }
-
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    if (!parent_) return local;
-    return parent_->transform().localToWorld() * local;
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = angles::fromEuler(degrees);
+    localChanged_ = true;
 }
+
+const glm::mat4& Transform::world() const {
+    const Transform* parent = parent_ ? &parent_->transform_ : nullptr;
+    std::uint64_t parentStamp = 0;
+    if (parent) {
+        parent->world();
+        parentStamp = parent->worldStamp_;
+    }
+    if (!localChanged_ && worldStamp_ != 0 && parentStamp == parentStamp_) return world_;
+    // The same products, in the same order, as working it out from scratch: the kept matrix is
+    // bit for bit what an uncached walk would give, so nothing downstream can tell.
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    world_ = parent ? parent->world_ * local : local;
+    parentStamp_ = parentStamp;
+    localChanged_ = false;
+    worldStamp_ = ++lastStamp;
+    return world_;
+}
+
+std::uint64_t Transform::worldStamp() const {
+    world();
+    return worldStamp_;
+}
+
+glm::mat4 Transform::localToWorld() const { return world(); }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
@@ -29,6 +59,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? parent_->transform().inverseTransformPoint(p) : p;
+    localChanged_ = true;
 }
 
 glm::quat Transform::rotation() const {
@@ -40,6 +71,7 @@ glm::quat Transform::rotation() const {
 void Transform::setRotation(const glm::quat& q) {
     const glm::quat n = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->transform().rotation()) * n) : n;
+    localChanged_ = true;
 }
 
 glm::vec3 Transform::eulerAngles() const { return angles::toEuler(rotation()); }
@@ -62,7 +94,7 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+    return glm::vec3(world() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {

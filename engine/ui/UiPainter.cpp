@@ -11,6 +11,14 @@ constexpr std::size_t kSearchDepth = 16;
 
 UiPainter::UiPainter(const glm::mat4& canvasToOutput) : canvasToOutput_(canvasToOutput) {}
 
+void UiPainter::begin(const glm::mat4& canvasToOutput) {
+    for (std::size_t i = 0; i < used_; ++i) pending_[i].vertices.clear();
+    used_ = 0;
+    canvasToOutput_ = canvasToOutput;
+    element_ = {};
+    clip_ = glm::vec4(0.0f);
+}
+
 void UiPainter::setElement(const RectLayout::Placement& placement, const glm::vec4& clip) {
     element_ = placement;
     clip_ = clip;
@@ -27,7 +35,7 @@ DrawVertex UiPainter::vertex(const glm::vec2& local, const glm::vec2& uv, const 
 }
 
 UiPainter::Pending& UiPainter::target(TextureId texture, bool distanceField, const CanvasRect& bounds) {
-    const std::size_t n = pending_.size();
+    const std::size_t n = used_;
     for (std::size_t k = 0; k < n && k < kSearchDepth; ++k) {
         Pending& p = pending_[n - 1 - k];
         if (p.texture == texture && p.distanceField == distanceField && p.clip == clip_) {
@@ -37,13 +45,14 @@ UiPainter::Pending& UiPainter::target(TextureId texture, bool distanceField, con
         // Something drawn after that batch lies under this piece: it has to come later.
         if (p.bounds.overlaps(bounds)) break;
     }
-    Pending fresh;
+    if (used_ == pending_.size()) pending_.emplace_back();
+    Pending& fresh = pending_[used_++];
     fresh.texture = texture;
     fresh.distanceField = distanceField;
     fresh.clip = clip_;
     fresh.bounds = bounds;
-    pending_.push_back(std::move(fresh));
-    return pending_.back();
+    fresh.vertices.clear();
+    return fresh;
 }
 
 void UiPainter::quad(TextureId texture, bool distanceField, const std::array<glm::vec2, 4>& corners,
@@ -74,12 +83,15 @@ void UiPainter::triangle(TextureId texture, const std::array<glm::vec2, 3>& corn
 }
 
 void UiPainter::flush(DrawQueue& queue, DrawSpace space, int layer, bool depthTest) {
-    for (Pending& p : pending_) {
-        if (p.vertices.empty()) continue;
-        DrawBatch& b = queue.batch(space, p.texture, layer, depthTest, p.distanceField, p.clip);
-        b.vertices.insert(b.vertices.end(), p.vertices.begin(), p.vertices.end());
+    for (std::size_t i = 0; i < used_; ++i) {
+        Pending& p = pending_[i];
+        if (!p.vertices.empty()) {
+            DrawBatch& b = queue.batch(space, p.texture, layer, depthTest, p.distanceField, p.clip);
+            b.vertices.insert(b.vertices.end(), p.vertices.begin(), p.vertices.end());
+        }
+        p.vertices.clear();
     }
-    pending_.clear();
+    used_ = 0;
 }
 
 }  // namespace engine

@@ -21,6 +21,9 @@ class UiPainter {
 public:
     // `canvasToOutput` maps canvas units (x, y, 0) to what the batches hold: pixels or world metres.
     explicit UiPainter(const glm::mat4& canvasToOutput);
+    // Starts on the next canvas, keeping the memory of the batches so far: one painter serves every
+    // canvas of every frame without allocating once the batches have grown to their size.
+    void begin(const glm::mat4& canvasToOutput);
 
     // The element drawn next: where its own units sit in the canvas, and the clip (pixels) it lies in.
     void setElement(const RectLayout::Placement& placement, const glm::vec4& clip);
@@ -36,7 +39,7 @@ public:
                   const glm::vec4& color);
     // Appends the collected batches to `queue` and forgets them.
     void flush(DrawQueue& queue, DrawSpace space, int layer, bool depthTest);
-    std::size_t batchCount() const { return pending_.size(); }  // batches collected so far
+    std::size_t batchCount() const { return used_; }  // batches collected so far
 
 private:
     struct Pending {
@@ -52,7 +55,8 @@ private:
     glm::mat4 canvasToOutput_;
     RectLayout::Placement element_;
     glm::vec4 clip_{0.0f};
-    std::vector<Pending> pending_;
+    std::vector<Pending> pending_;  // the first used_ are this canvas's; the rest keep their memory
+    std::size_t used_ = 0;
 };
 
 }  // namespace engine

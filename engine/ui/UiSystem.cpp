@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraDirector.h"
 #include "engine/render/Display.h"
 #include "engine/render/DrawQueue.h"
 #include "engine/render/ImageStore.h"
+#include "engine/scene/CastMemo.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -51,12 +53,53 @@ std::vector<std::size_t> treePath(const Scene& scene, const SceneObject& object)
     return path;
 }
 
+// What an interface walk needs to know of a component, found once per class (CastMemo).
+enum Role : unsigned {
+    kCanvas = 1u << 0,
+    kLayout = 1u << 1,
+    kSlider = 1u << 2,
+    kButton = 1u << 3,
+    kScroll = 1u << 4,
+    kGraphic = 1u << 5,
+};
+
+unsigned rolesOf(Component& c) {
+    thread_local CastMemo memo;
+    const std::type_info& type = typeid(c);
+    unsigned roles = memo.find(type);
+    if (roles != CastMemo::kUnknown) return roles;
+    roles = (dynamic_cast<Canvas*>(&c) ? kCanvas : 0u) | (dynamic_cast<RectLayout*>(&c) ? kLayout : 0u) |
+            (dynamic_cast<Slider*>(&c) ? kSlider : 0u) | (dynamic_cast<Button*>(&c) ? kButton : 0u) |
+            (dynamic_cast<ScrollView*>(&c) ? kScroll : 0u) | (dynamic_cast<Graphic*>(&c) ? kGraphic : 0u);
+    memo.note(type, roles);
+    return roles;
+}
+
 template <class T>
 T* running(const SceneObject& o) {
-    for (T* c : o.getComponents<T>()) {
-        if (c->isActiveAndEnabled()) return c;
+    for (const auto& c : o.components()) {
+        if (c->destroyed()) continue;
+        T* t = componentCast<T>(c.get());
+        if (t && t->isActiveAndEnabled()) return t;
     }
     return nullptr;
+}
+
+// Something on the canvas's own object or below it runs: a canvas without is skipped whole, which
+// changes nothing, as walking it would draw nothing, touch nothing and move no fill or content.
+bool hasContent(const Canvas& canvas) {
+    const SceneObject& o = canvas.object();
+    const Transform& t = o.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i) {
+        const SceneObject& child = t.child(i).object();
+        if (!child.destroyed() && child.activeInHierarchy()) return true;
+    }
+    for (const auto& c : o.components()) {
+        Component* p = c.get();
+        if (p == &canvas || !p->isActiveAndEnabled()) continue;
+        if (rolesOf(*p) & (kGraphic | kSlider | kButton | kScroll)) return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -85,6 +128,12 @@ void UiSystem::addCanvas(Canvas& canvas) {
 void UiSystem::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
 std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
+    std::vector<Canvas*> out;
+    drawOrder(out, false);
+    return out;
+}
+
+void UiSystem::drawOrder(std::vector<Canvas*>& out, bool withContent) const {
     struct Entry {
         Canvas* canvas;
         std::vector<std::size_t> path;
@@ -92,6 +141,7 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
     std::vector<Entry> entries;
     for (Canvas* c : canvases_) {
         if (!c->isActiveAndEnabled()) continue;
+        if (withContent && !hasContent(*c)) continue;
         // A canvas inside another canvas's tree is drawn on its own, not as part of the outer one.
         entries.push_back({c, treePath(scene_, c->object())});
     }
@@ -102,38 +152,52 @@ std::vector<Canvas*> UiSystem::canvasesInDrawOrder() const {
         if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
         return a.path < b.path;
     });
-    std::vector<Canvas*> out;
-    out.reserve(entries.size());
+    out.clear();
     for (const Entry& e : entries) out.push_back(e.canvas);
-    return out;
 }
 
-void UiSystem::walk(Canvas& canvas, const Visitor& visit) {
+template <class Visit>
+void UiSystem::walk(Canvas& canvas, Visit&& visit) {
     walkObject(canvas.object(), {}, kNoClip, canvas, true, visit);
 }
 
+template <class Visit>
 void UiSystem::walkObject(SceneObject& object, const RectLayout::Placement& parent, const glm::vec4& clip,
-                          Canvas& canvas, bool root, const Visitor& visit) {
+                          Canvas& canvas, bool root, Visit& visit) {
     if (object.destroyed() || !object.activeInHierarchy()) return;
-    if (!root && object.getComponent<Canvas>()) return;
+    // One pass finds the first canvas and the first rect layout, as getComponent would, and what else
+    // there is to do.
+    unsigned all = 0;
+    const RectLayout* layout = nullptr;
+    for (const auto& c : object.components()) {
+        if (c->destroyed()) continue;
+        const unsigned roles = rolesOf(*c);
+        if (!layout && (roles & kLayout)) layout = static_cast<const RectLayout*>(c.get());
+        all |= roles;
+    }
+    if (!root && (all & kCanvas)) return;
 
     RectLayout::Placement here = parent;
     if (root) {
         here = {canvas.rootRect(), glm::mat3(1.0f)};
-    } else if (const RectLayout* layout = object.getComponent<RectLayout>()) {
+    } else if (layout) {
         here = layout->placeIn(parent);
     }
     // Before the children are placed: a slider moves its fill rect, a scroll view its content.
-    for (const auto& c : object.components()) {
-        if (c->destroyed() || !c->isActiveAndEnabled()) continue;
-        if (auto* slider = dynamic_cast<Slider*>(c.get())) slider->applyFill();
-        if (auto* button = dynamic_cast<Button*>(c.get())) button->refreshTint();
-        if (auto* scroll = dynamic_cast<ScrollView*>(c.get())) scroll->keepInRange();
+    if (all & (kSlider | kButton | kScroll)) {
+        for (const auto& c : object.components()) {
+            Component* p = c.get();
+            if (p->destroyed() || !p->isActiveAndEnabled()) continue;
+            const unsigned roles = rolesOf(*p);
+            if (roles & kSlider) static_cast<Slider*>(p)->applyFill();
+            if (roles & kButton) static_cast<Button*>(p)->refreshTint();
+            if (roles & kScroll) static_cast<ScrollView*>(p)->keepInRange();
+        }
     }
-    visit(object, here, clip);
+    visit(object, here, clip, (all & kGraphic) != 0);
 
     glm::vec4 inner = clip;
-    if (canvas.mode == CanvasMode::Screen && running<ScrollView>(object)) {
+    if (canvas.mode == CanvasMode::Screen && (all & kScroll) && running<ScrollView>(object)) {
         const CanvasRect& r = here.rect;
         const glm::vec2 corners[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
         glm::vec2 lo(std::numeric_limits<float>::max());
@@ -153,8 +217,9 @@ void UiSystem::walkObject(SceneObject& object, const RectLayout::Placement& pare
 
 void UiSystem::update() {
     DrawQueue& queue = scene_.system<DrawQueue>();
-    const Camera* camera = Camera::main(scene_);  // found once: it walks the whole scene
-    for (Canvas* canvas : canvasesInDrawOrder()) {
+    const Camera* camera = Camera::main(scene_);  // found once for every world canvas
+    drawOrder(order_, true);
+    for (Canvas* canvas : order_) {
         const bool screen = canvas->mode == CanvasMode::Screen;
         glm::mat4 toOutput(1.0f);
         if (screen) {
@@ -164,10 +229,14 @@ void UiSystem::update() {
         } else {
             toOutput = canvas->canvasToWorld(camera);
         }
-        UiPainter painter(toOutput);
-        walk(*canvas, [&](SceneObject& o, const RectLayout::Placement& p, const glm::vec4& clip) {
+        UiPainter& painter = painter_;
+        painter.begin(toOutput);
+        walk(*canvas, [&](SceneObject& o, const RectLayout::Placement& p, const glm::vec4& clip, bool graphics) {
+            if (!graphics) return;
             bool placed = false;
-            for (Graphic* g : o.getComponents<Graphic>()) {
+            for (const auto& c : o.components()) {
+                if (c->destroyed() || !(rolesOf(*c) & kGraphic)) continue;
+                auto* g = static_cast<Graphic*>(c.get());
                 if (!g->isActiveAndEnabled()) continue;
                 if (!placed) painter.setElement(p, clip);
                 placed = true;
@@ -183,11 +252,16 @@ void UiSystem::update() {
 
 std::vector<UiSystem::Hit> UiSystem::collectHits() {
     std::vector<Hit> hits;
-    for (Canvas* canvas : canvasesInDrawOrder()) {
-        walk(*canvas, [&](SceneObject& o, const RectLayout::Placement& p, const glm::vec4& clip) {
-            for (Graphic* g : o.getComponents<Graphic>()) {
+    std::vector<Canvas*> canvases;
+    drawOrder(canvases, true);
+    for (Canvas* canvas : canvases) {
+        walk(*canvas, [&](SceneObject& o, const RectLayout::Placement& p, const glm::vec4& clip, bool graphics) {
+            if (!graphics) return;
+            for (const auto& c : o.components()) {
+                if (c->destroyed() || !(rolesOf(*c) & kGraphic)) continue;
+                auto* g = static_cast<Graphic*>(c.get());
                 if (!g->isActiveAndEnabled()) continue;
-                const bool stick = dynamic_cast<Joystick*>(g) != nullptr;
+                const bool stick = componentCast<Joystick>(g) != nullptr;
                 if (!stick && !g->raycastTarget) continue;
                 // Scaled to nothing (a pop-in at its start): nothing there to touch.
                 if (std::abs(glm::determinant(p.toCanvas)) < 1e-12f) continue;
@@ -338,7 +412,7 @@ SceneObject* UiSystem::elementAt(glm::vec2 pixel) {
 bool UiSystem::pressDialogButton(bool cancelButton) {
     DialogKeys* top = nullptr;
     for (Canvas* canvas : canvasesInDrawOrder()) {
-        walk(*canvas, [&](SceneObject& o, const RectLayout::Placement&, const glm::vec4&) {
+        walk(*canvas, [&](SceneObject& o, const RectLayout::Placement&, const glm::vec4&, bool) {
             if (DialogKeys* d = running<DialogKeys>(o)) top = d;
         });
     }

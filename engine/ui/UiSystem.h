@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneSystem.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/UiPainter.h"
 
 namespace engine {
 
@@ -51,7 +51,6 @@ public:
 
 private:
     friend class Canvas;
-    using Visitor = std::function<void(SceneObject&, const RectLayout::Placement&, const glm::vec4& clip)>;
     struct Hit {
         ObjectRef object;
         Graphic* graphic = nullptr;
@@ -77,9 +76,16 @@ private:
 
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
-    void walk(Canvas& canvas, const Visitor& visit);
+    // Running canvases into `out`, back to front; with `withContent`, only those with something to
+    // draw or touch (most animals carry a world canvas whose bar is switched off).
+    void drawOrder(std::vector<Canvas*>& out, bool withContent) const;
+    // Calls visit(object, placement, clip, hasGraphics) for the canvas's object and every running element
+    // below it; hasGraphics tells whether the object holds any graphic at all.
+    template <class Visit>
+    void walk(Canvas& canvas, Visit&& visit);
+    template <class Visit>
     void walkObject(SceneObject& object, const RectLayout::Placement& parent, const glm::vec4& clip, Canvas& canvas,
-                    bool root, const Visitor& visit);
+                    bool root, Visit& visit);
     std::vector<Hit> collectHits();
     Found find(const std::vector<Hit>& hits, glm::vec2 pixel) const;
     Button* buttonFor(SceneObject* object) const;
@@ -89,6 +95,8 @@ private:
     Scene& scene_;
     std::vector<Canvas*> canvases_;
     std::map<int, Pointer> pointers_;
+    UiPainter painter_{glm::mat4(1.0f)};  // kept between canvases and frames for its memory
+    std::vector<Canvas*> order_;          // the frame's canvases, kept for its memory
 };
 
 }  // namespace engine

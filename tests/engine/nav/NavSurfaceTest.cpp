@@ -7,7 +7,9 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NavLevel.h"
@@ -179,6 +181,129 @@ INSTANTIATE_TEST_SUITE_P(Ways, NavOpening, ::testing::ValuesIn(kOpenings),
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
+
+// The physics world tells the surface of every volume that starts taking part, so an obstacle is
+// seen in the first step after it appears, however it appears, and again when it goes.
+TEST(NavSurface, ObstaclesAreSeenInTheStepAfterTheyComeAndGo) {
+    struct Case {
+        std::string name;
+        // Lays out the wall across the corridor, not yet an obstacle; returns how to make it one and how
+        // to take it away again.
+        std::function<std::pair<std::function<void()>, std::function<void()>>(NavLevel&)> build;
+    };
+    auto wallObject = [](NavLevel& l) -> engine::SceneObject& {
+        engine::SceneObject& o = l.scene.createObject("Wall");
+        o.transform().setPosition(glm::vec3(0.0f, 1.5f, 0.0f));
+        return o;
+    };
+    auto makeWall = [](engine::SceneObject& o) -> BoxVolume& {
+        BoxVolume& v = o.addComponent<BoxVolume>();
+        v.size = glm::vec3(1.0f, 3.0f, 10.0f);
+        v.navObstacle = true;
+        return v;
+    };
+    const std::vector<Case> cases = {
+        {"volume added to an object that was there",
+         [&](NavLevel& l) {
+             engine::SceneObject& o = wallObject(l);
+             l.frames(3);
+             return std::make_pair(std::function<void()>([&makeWall, &o] { makeWall(o); }),
+                                   std::function<void()>([&l, &o] { l.scene.destroy(*o.getComponent<BoxVolume>()); }));
+         }},
+        {"object made with its volume",
+         [&](NavLevel& l) {
+             auto made = std::make_shared<engine::ObjectRef>();
+             return std::make_pair(std::function<void()>([&, made] { *made = &makeWall(wallObject(l)).object(); }),
+                                   std::function<void()>([&l, made] { l.scene.destroy(**made); }));
+         }},
+        {"switched-off volume switched on",
+         [&](NavLevel& l) {
+             BoxVolume& v = makeWall(wallObject(l));
+             v.setEnabled(false);
+             return std::make_pair(std::function<void()>([&v] { v.setEnabled(true); }),
+                                   std::function<void()>([&v] { v.setEnabled(false); }));
+         }},
+        {"object switched on under a switched-off parent",
+         [&](NavLevel& l) {
+             engine::SceneObject& holder = l.scene.createObject("Holder");
+             holder.setActive(false);
+             engine::SceneObject& o = wallObject(l);
+             o.setParent(&holder);
+             makeWall(o);
+             return std::make_pair(std::function<void()>([&holder] { holder.setActive(true); }),
+                                   std::function<void()>([&holder] { holder.setActive(false); }));
+         }},
+        {"trigger made solid",
+         [&](NavLevel& l) {
+             BoxVolume& v = makeWall(wallObject(l));
+             v.isTrigger = true;
+             return std::make_pair(std::function<void()>([&v] { v.isTrigger = false; }),
+                                   std::function<void()>([&v] { v.isTrigger = true; }));
+         }},
+        {"volume marked as an obstacle",
+         [&](NavLevel& l) {
+             BoxVolume& v = makeWall(wallObject(l));
+             v.navObstacle = false;
+             return std::make_pair(std::function<void()>([&v] { v.navObstacle = true; }),
+                                   std::function<void()>([&v] { v.navObstacle = false; }));
+         }},
+    };
+    const glm::vec3 near(-8.0f, 0.0f, 0.0f);
+    const glm::vec3 far(8.0f, 0.0f, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NavLevel level;
+        level.ground(glm::vec3(0.0f), glm::vec2(20.0f, 8.0f));
+        auto [appear, vanish] = c.build(level);
+        ASSERT_TRUE(level.settle());
+        ASSERT_TRUE(level.nav.reachable(near, far));
+
+        appear();
+        level.frames(1);
+        EXPECT_TRUE(level.nav.rebuilding()) << "seen in the first step";
+        ASSERT_TRUE(level.settle());
+        EXPECT_FALSE(level.nav.reachable(near, far));
+
+        vanish();
+        level.frames(1);
+        EXPECT_TRUE(level.nav.rebuilding()) << "its going seen in the first step";
+        ASSERT_TRUE(level.settle());
+        EXPECT_TRUE(level.nav.reachable(near, far));
+    }
+}
+
+// Volumes that were switched on before anyone asked for the walkable surface are obstacles from its
+// first build; one that joins and goes within a frame leaves nothing behind.
+TEST(NavSurface, VolumesFromBeforeTheSurfaceAndFleetingOnesCountRightly) {
+    engine::Scene scene;
+    engine::SceneObject& wall = scene.createObject("Wall");
+    wall.transform().setPosition(glm::vec3(0.0f, 1.5f, 0.0f));
+    BoxVolume& v = wall.addComponent<BoxVolume>();
+    v.size = glm::vec3(1.0f, 3.0f, 10.0f);
+    v.navObstacle = true;
+    scene.frame(NavLevel::kDt);
+    ASSERT_EQ(scene.findSystem<NavWorld>(), nullptr);
+
+    // The ground asks for the walkable surface.
+    engine::SceneObject& ground = scene.createObject("Ground");
+    ground.addComponent<WalkableSurface>().size = glm::vec3(20.0f, 0.0f, 8.0f);
+    NavWorld& nav = scene.system<NavWorld>();
+    const glm::vec3 near(-8.0f, 0.0f, 0.0f);
+    const glm::vec3 far(8.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(nav.reachable(near, far));
+
+    scene.destroy(wall);
+    engine::SceneObject& flash = scene.createObject("Flash");
+    BoxVolume& brief = flash.addComponent<BoxVolume>();
+    brief.size = glm::vec3(1.0f, 3.0f, 10.0f);
+    brief.navObstacle = true;
+    brief.setEnabled(false);
+    brief.setEnabled(true);  // joins twice: still one obstacle
+    scene.destroy(flash);    // and gone before the step
+    for (int i = 0; i < 120 && (i < 2 || nav.rebuilding()); ++i) scene.frame(NavLevel::kDt);
+    EXPECT_FALSE(nav.rebuilding());
+    EXPECT_TRUE(nav.reachable(near, far));
+}
 
 // A wall that creeps a few millimetres a frame still opens the way: small moves add up.
 TEST(NavSurface, CreepingObstacleIsFollowed) {

@@ -257,6 +257,94 @@ TEST_F(Triggers, ATriggerThatTurnsSolidExitsFromSolidsAndStaysWithTriggers) {
     EXPECT_EQ(zoneLog.take(), (Counts{0, 1, 0}));
 }
 
+TEST_F(Triggers, AnOverlapAtRestEndsWithAnyChangeOfEitherSide) {
+    // A pair that has not moved keeps its last answer; every way a side can change must still count.
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& holder, BoxVolume& rail, SceneObject& ball, SphereVolume& bell)> change;
+    };
+    const Case cases[] = {
+        {"rail shortened", [](SceneObject&, BoxVolume& rail, SceneObject&, SphereVolume&) { rail.size.x = 3.0f; }},
+        {"rail centre moved", [](SceneObject&, BoxVolume& rail, SceneObject&, SphereVolume&) { rail.center.x = -1.0f; }},
+        {"rail turned", [](SceneObject&, BoxVolume& rail, SceneObject&, SphereVolume&) {
+             rail.transform().setLocalEulerAngles({0, 90, 0});
+         }},
+        {"rail scaled", [](SceneObject&, BoxVolume& rail, SceneObject&, SphereVolume&) {
+             rail.transform().setLocalScale({0.5f, 1, 1});
+         }},
+        {"rail's holder moved", [](SceneObject& holder, BoxVolume&, SceneObject&, SphereVolume&) {
+             holder.transform().setLocalPosition({-2, 0, 0});
+         }},
+        {"rail's holder scaled", [](SceneObject& holder, BoxVolume&, SceneObject&, SphereVolume&) {
+             holder.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+         }},
+        {"rail taken off its holder", [](SceneObject& holder, BoxVolume& rail, SceneObject&, SphereVolume&) {
+             holder.transform().setLocalPosition({-2, 0, 0});  // while it is on it: the rail goes along
+             rail.object().setParent(nullptr, false);           // then the local values count in the world
+             rail.transform().setLocalPosition({-2, 0, 0});
+         }},
+        {"bell made smaller", [](SceneObject&, BoxVolume&, SceneObject&, SphereVolume& bell) { bell.radius = 0.1f; }},
+        {"ball moved", [](SceneObject&, BoxVolume&, SceneObject& ball, SphereVolume&) {
+             ball.transform().setPosition({2.5f, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        PhysicsWorld& world = s.system<PhysicsWorld>();
+        SceneObject& holder = s.createObject("Holder");
+        SceneObject& railObject = s.createObject("Rail", &holder);
+        BoxVolume& rail = railObject.addComponent<BoxVolume>();
+        rail.isTrigger = true;
+        rail.size = {4, 1, 1};  // ends at x = 2
+        SceneObject& ball = s.createObject("Ball");
+        ball.transform().setPosition({2.3f, 0, 0});
+        SphereVolume& bell = ball.addComponent<SphereVolume>();
+        bell.radius = 0.5f;  // reaches in to x = 1.8
+        Recorder& log = ball.addComponent<Recorder>();
+        for (int i = 0; i < 4; ++i) world.step();
+        ASSERT_EQ(log.take(), (Counts{1, 4, 0})) << c.what;
+        c.change(holder, rail, ball, bell);
+        world.step();
+        EXPECT_EQ(log.take(), (Counts{0, 0, 1})) << c.what;
+        world.step();
+        EXPECT_EQ(log.take(), (Counts{0, 0, 0})) << c.what << ": apart, and staying apart";
+    }
+}
+
+// Components without trigger callbacks of their own sit beside some with one kind only and some that
+// inherit all three: each hears what it has, every time.
+class Quiet : public Component {};
+class EntersOnly : public Quiet {
+public:
+    int enters = 0;
+
+protected:
+    void onTriggerEnter(Volume&) override { ++enters; }
+};
+class PlainRecorder : public Recorder {};  // its callbacks are all inherited
+
+TEST_F(Triggers, EveryComponentWithItsOwnCallbackHearsItBesideThoseWithout) {
+    SceneObject& zone = object("Zone", glm::vec3(0.0f));
+    box(zone, true);
+    zone.addComponent<Quiet>();
+    EntersOnly& entersOnly = zone.addComponent<EntersOnly>();
+    PlainRecorder& log = zone.addComponent<PlainRecorder>();
+    zone.addComponent<Quiet>();
+    SceneObject& crate = object("Crate", glm::vec3(5, 0, 0));
+    box(crate, false);
+    crate.addComponent<Quiet>();
+    Recorder& crateLog = recorder(crate);
+    for (int round = 0; round < 3; ++round) {
+        crate.transform().setPosition(glm::vec3(0.5f, 0, 0));
+        for (int i = 0; i < 3; ++i) physics.step();
+        crate.transform().setPosition(glm::vec3(5, 0, 0));
+        physics.step();
+    }
+    EXPECT_EQ(entersOnly.enters, 3);
+    EXPECT_EQ(log.counts, (Counts{3, 9, 3}));
+    EXPECT_EQ(crateLog.counts, (Counts{3, 9, 3}));
+}
+
 TEST_F(Triggers, VolumesOfOneObjectNeverPair) {
     SceneObject& cow = object("Cow", glm::vec3(0.0f));
     box(cow, true);

@@ -270,4 +270,36 @@ TEST_F(Queries, Raycast) {
     }
 }
 
+// Rays meet solids only and bring only those up to date; what they leave for the step must come out the
+// same there, and a volume that turns from trigger to solid is met where it is at once.
+TEST_F(Queries, RaysSeeSolidsWhereTheyAreAndLeaveTriggersToTheStep) {
+    SphereVolume& mist = add<SphereVolume>("Mist", {0, 0, 20}, true);
+    BoxVolume& crate = add<BoxVolume>("Crate", {0, 0, 30});
+    SceneObject& probeObject = scene.createObject("Probe");
+    probeObject.transform().setPosition({0, 0, 5});
+    SphereVolume& probe = probeObject.addComponent<SphereVolume>();
+    probe.radius = 0.5f;
+    probe.isTrigger = true;
+    physics.step();
+
+    mist.transform().setPosition({0, 0, 5});  // over the probe now, but a trigger: no ray meets it
+    crate.transform().setPosition({0, 0, 8});
+    auto hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->volume, &crate);
+    EXPECT_NEAR(hit->distance, 7.5f, 2e-3f);
+    physics.step();
+    EXPECT_EQ(physics.overlapCount(), 1u) << "the moved trigger overlaps the probe at the step";
+
+    mist.isTrigger = false;  // solid now, without a step between
+    hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->volume, &mist);
+    EXPECT_NEAR(hit->distance, 4.5f, 2e-3f);  // its default radius of 0.5
+    mist.isTrigger = true;  // and back: the ray goes through it again
+    hit = physics.raycast({0, 0, 0}, {0, 0, 1}, 50);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->volume, &crate);
+}
+
 }  // namespace

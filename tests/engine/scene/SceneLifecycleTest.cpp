@@ -111,11 +111,89 @@ TEST_F(SceneLifecycle, StartWaitsUntilTheComponentFirstRuns) {
     EXPECT_EQ(p.ticks, 1);
 }
 
+// Switches others on, off or away from its onStart.
+class Starter : public Component {
+public:
+    std::vector<Component*> enable, disable, destroy;
+
+protected:
+    void onStart() override {
+        journal.push_back("starter.start");
+        for (Component* c : enable) c->setEnabled(true);
+        for (Component* c : disable) c->setEnabled(false);
+        for (Component* c : destroy) scene().destroy(*c);
+    }
+};
+
+TEST_F(SceneLifecycle, AStartThatSwitchesOthersOnStartsThoseMadeAfterItInTheSameFrame) {
+    SceneObject& o = scene.createObject("O");
+    Probe& before = addProbe(o, "before");  // made before the starter
+    before.setEnabled(false);
+    Starter& starter = o.addComponent<Starter>();
+    Probe& after = addProbe(o, "after");
+    after.setEnabled(false);
+    Probe& offAgain = addProbe(o, "offAgain");  // running, but the starter switches it off before its turn
+    Probe& gone = addProbe(o, "gone");
+    starter.enable = {&before, &after};
+    starter.disable = {&offAgain};
+    starter.destroy = {&gone};
+    journal.clear();
+    scene.frame(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"starter.start", "before.enable", "after.enable", "offAgain.disable",
+                                                 "after.start", "after.tick", "gone.disable", "gone.destroy"}));
+    journal.clear();
+    scene.frame(0.1f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"before.start", "before.tick", "after.tick"}))
+        << "the one made before the starter had had its look this frame already";
+    journal.clear();
+    offAgain.setEnabled(true);
+    scene.frame(0.1f);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"offAgain.enable", "offAgain.start", "before.tick", "after.tick", "offAgain.tick"}));
+    EXPECT_EQ(offAgain.ticks, 1);
+}
+
 TEST_F(SceneLifecycle, PhysicsStepsFollowTheFixedStep) {
     Probe& p = addProbe(scene.createObject("O"), "p");
     for (int i = 0; i < 60; ++i) scene.frame(1.0f / 60.0f);
     EXPECT_EQ(p.steps, 50) << "one second at 50 steps per second";
     EXPECT_EQ(p.ticks, 60);
+}
+
+// Only the frame work, through a class that has none: the scene stops calling the empty hooks, never
+// those of a class below that has its own.
+class Quiet : public Component {};
+class QuietThenBusy : public Quiet {
+public:
+    int ticks = 0;
+    int steps = 0;
+
+protected:
+    void onTick(float) override { ++ticks; }
+    void onPhysicsStep() override { ++steps; }
+};
+class BusyThenQuiet : public QuietThenBusy {};
+
+TEST_F(SceneLifecycle, EveryClassWithItsOwnTickOrStepGetsItWhateverElseIsAround) {
+    SceneObject& o = scene.createObject("O");
+    o.addComponent<Quiet>();
+    QuietThenBusy& busy = o.addComponent<QuietThenBusy>();
+    o.addComponent<Quiet>();
+    BusyThenQuiet& inherited = o.addComponent<BusyThenQuiet>();
+    Probe& p = addProbe(o, "p");
+    for (int i = 0; i < 60; ++i) scene.frame(1.0f / 60.0f);
+    for (int ticks : {busy.ticks, inherited.ticks, p.ticks}) EXPECT_EQ(ticks, 60);
+    for (int steps : {busy.steps, inherited.steps, p.steps}) EXPECT_EQ(steps, 50);
+
+    // Switched off and on, added later, on a second object: the same.
+    busy.setEnabled(false);
+    scene.frame(1.0f / 60.0f);
+    busy.setEnabled(true);
+    QuietThenBusy& late = scene.createObject("Late").addComponent<QuietThenBusy>();
+    for (int i = 0; i < 60; ++i) scene.frame(1.0f / 60.0f);
+    EXPECT_EQ(busy.ticks, 120);
+    EXPECT_EQ(late.ticks, 60);
+    EXPECT_EQ(inherited.ticks, 121);
 }
 
 TEST_F(SceneLifecycle, DestroyEmptiesHandlesAtOnceAndCallsBackAtTheEndOfTheFrame) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
@@ -57,6 +60,89 @@ TEST(Angles, LookRotationAndVectorSlerp) {
     EXPECT_NEAR(glm::length(mid), 3.0f, 1e-5f);
     EXPECT_NEAR(mid.x, mid.y, 1e-5f);
     expectNear(angles::slerpVector({1, 0, 0}, {0, 0, 3}, 1.0f), {0, 0, 3});
+}
+
+// The product of the local matrices from the root down, worked out afresh: what the kept world matrix
+// must equal bit for bit after any change anywhere up the chain.
+glm::mat4 freshWorld(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                            glm::scale(glm::mat4(1.0f), t.localScale());
+    return t.parent() ? freshWorld(*t.parent()) * local : local;
+}
+
+TEST(Transform, KeptWorldMatrixFollowsEveryChangeUpTheChain) {
+    Scene scene;
+    SceneObject& root = scene.createObject("Root");
+    SceneObject& mid = scene.createObject("Mid", &root);
+    SceneObject& leaf = scene.createObject("Leaf", &mid);
+    SceneObject& other = scene.createObject("Other");
+    other.transform().setLocalPosition({-3, 1, 2});
+    leaf.transform().setLocalPosition({0, 1, 1});
+    Transform& r = root.transform();
+    Transform& m = mid.transform();
+    Transform& l = leaf.transform();
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"root local position", [&] { r.setLocalPosition({10, 0, 0}); }},
+        {"root local rotation", [&] { r.setLocalRotation(angles::fromEuler({0, 90, 0})); }},
+        {"root local euler angles", [&] { r.setLocalEulerAngles({10, 30, 0}); }},
+        {"root local scale", [&] { r.setLocalScale({2, 3, 2}); }},
+        {"mid world position", [&] { m.setPosition({4, 5, 6}); }},
+        {"mid world rotation", [&] { m.setRotation(angles::fromEuler({0, 45, 20})); }},
+        {"mid world euler angles", [&] { m.setEulerAngles({5, 200, 0}); }},
+        {"mid position and rotation", [&] { m.setPositionAndRotation({1, 1, 1}, angles::fromEuler({0, 10, 0})); }},
+        {"mid translate", [&] { m.translate({0.5f, 0, -0.25f}); }},
+        {"mid look at", [&] { m.lookAt({20, 0, 20}); }},
+        {"leaf local position", [&] { l.setLocalPosition({2, 0, 0}); }},
+        {"mid moved under another parent, world kept", [&] { mid.setParent(&other, true); }},
+        {"other parent moved", [&] { other.transform().setLocalPosition({7, 0, 7}); }},
+        {"mid moved back, local kept", [&] { mid.setParent(&root, false); }},
+        {"mid taken to the root", [&] { mid.setParent(nullptr, true); }},
+        {"mid kept across loads under a scaled parent", [&] {
+             mid.setParent(&root, true);
+             scene.keepAcrossLoads(mid);
+         }},
+    };
+    for (const Change& c : changes) {
+        // Asked before the change, so that a stale kept matrix would show.
+        (void)l.localToWorld();
+        (void)m.position();
+        const std::uint64_t before = l.worldStamp();
+        c.apply();
+        EXPECT_EQ(l.localToWorld(), freshWorld(l)) << c.what;
+        EXPECT_EQ(m.localToWorld(), freshWorld(m)) << c.what;
+        EXPECT_EQ(l.position(), glm::vec3(freshWorld(*l.parent()) * glm::vec4(l.localPosition(), 1.0f))) << c.what;
+        EXPECT_NE(l.worldStamp(), before) << c.what << ": the leaf's stamp moves with anything above it";
+    }
+}
+
+TEST(Transform, WorldStampStaysWhileNothingChanges) {
+    Scene scene;
+    SceneObject& parent = scene.createObject("Parent");
+    SceneObject& child = scene.createObject("Child", &parent);
+    SceneObject& sibling = scene.createObject("Sibling", &parent);
+    const std::uint64_t first = child.transform().worldStamp();
+    EXPECT_NE(first, 0u);
+    (void)child.transform().position();
+    (void)child.transform().localToWorld();
+    sibling.transform().setLocalPosition({1, 0, 0});  // a sibling is not above it
+    EXPECT_EQ(child.transform().worldStamp(), first);
+
+    const std::uint64_t parentBefore = parent.transform().worldStamp();
+    child.transform().setLocalPosition({0, 2, 0});  // below the parent: the parent's stamp stays
+    EXPECT_EQ(parent.transform().worldStamp(), parentBefore);
+    const std::uint64_t moved = child.transform().worldStamp();
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(child.transform().worldStamp(), moved);
+
+    // Transforms of two scenes never share a stamp.
+    Scene another;
+    SceneObject& elsewhere = another.createObject("Elsewhere");
+    EXPECT_NE(elsewhere.transform().worldStamp(), moved);
 }
 
 TEST(Transform, WorldAndLocalUnderAMovedTurnedScaledParent) {

@@ -2,6 +2,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/render/ImageStore.h"
+#include "engine/ui/Slider.h"
 
 using namespace engine;
 
@@ -109,6 +110,41 @@ TEST_F(Images, PiecesShareBatchesUnlessSomethingBetweenThemOverlaps) {
     const auto& batches = drawn();
     ASSERT_EQ(batches.size(), 3u) << "over picture a: it must be drawn after a";
     EXPECT_EQ(batches[2].texture, 0u);
+}
+
+TEST_F(Images, ACanvasWithNothingRunningIsPassedOverUntilSomethingInItDoes) {
+    // Like an animal's catch bar: a world canvas whose only element is switched off.
+    canvasObject->setActive(false);  // the fixture's screen canvas stays out of the count
+    SceneObject& tag = scene.createObject("Tag");
+    tag.addComponent<RectLayout>().sizeDelta = {100, 20};
+    Canvas& world = tag.addComponent<Canvas>();
+    world.mode = CanvasMode::World;
+    SceneObject& bar = scene.createObject("Bar", &tag);
+    bar.addComponent<RectLayout>().stretch();
+    bar.addComponent<Image>().color = {0, 0, 0, 1};
+    Slider& slider = bar.addComponent<Slider>();
+    SceneObject& fill = scene.createObject("Fill", &bar);
+    RectLayout& fillRect = fill.addComponent<RectLayout>();
+    fill.addComponent<Image>().color = {1, 1, 0, 1};
+    slider.fillRect = &fillRect;
+    bar.setActive(false);
+    EXPECT_TRUE(drawn().empty());
+    EXPECT_EQ(ui().canvasesInDrawOrder().size(), 1u) << "it is still a running canvas";
+
+    slider.setValueWithoutNotify(0.5f);
+    bar.setActive(true);
+    const auto& shown = drawn();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].vertices.size(), 12u) << "the bar and its fill";
+    EXPECT_FLOAT_EQ(fillRect.anchorMax.x, 0.5f) << "the slider put its fill on the value";
+
+    // A graphic on the canvas's own object is something to draw, with no elements below.
+    bar.setActive(false);
+    EXPECT_TRUE(drawn().empty());
+    tag.addComponent<Image>().color = {1, 0, 0, 1};
+    const auto& own = drawn();
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].vertices.size(), 6u);
 }
 
 TEST_F(Images, CanvasesDrawBySortOrderThenTreeOrderWorldCanvasesFirst) {
