@@ -128,15 +128,15 @@ void AutoplayBot::countShopping() {
 engine::SceneObject* AutoplayBot::chooseZone(const glm::vec3& from) {
     const game::UIManager* ui = game::UIManager::Instance;
     if (!ui) return nullptr;
+    const std::vector<Zone> zones = zonesForSale();
     // Once on a zone, stay until it is paid (it hides) or the money runs out.
     if (engine::SceneObject* z = zone_.get(); z && z->activeInHierarchy() && ui->inGameScore > 0.0f) {
-        for (const Zone& sale : zonesForSale()) {
+        for (const Zone& sale : zones) {
             if (sale.object == z) return z;
         }
     }
     zone_ = {};
     const Zone* best = nullptr;
-    std::vector<Zone> zones = zonesForSale();
     for (const Zone& z : zones) {
         if (static_cast<float>(z.remaining) > ui->inGameScore) continue;
         const float d = glm::distance(from, z.object->transform().position());
