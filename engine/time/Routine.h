@@ -36,6 +36,7 @@ struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
     std::coroutine_handle<> leaf;
     RoutineWait wait;
+    std::exception_ptr error;  // what escaped a routine of this chain; the scheduler hands it on
 };
 }  // namespace detail
 
@@ -62,7 +63,8 @@ public:
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 promise_type& p = h.promise();
-                if (p.continuation) {
+                // A routine that failed takes the routines awaiting it down with it.
+                if (p.continuation && !p.root->error) {
                     p.root->leaf = p.continuation;
                     return p.continuation;
                 }
@@ -72,8 +74,9 @@ public:
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
-        // Game code throws nothing; an escaping exception is a programming error.
-        void unhandled_exception() { std::terminate(); }
+        // An error escaping a routine ends the whole chain; the scheduler rethrows it to whoever runs
+        // the frame, so it reaches the same report as an error at start-up instead of terminating.
+        void unhandled_exception() noexcept { root->error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -1,6 +1,8 @@
 #include "engine/time/RoutineScheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "engine/time/Clock.h"
 
@@ -106,24 +108,33 @@ bool RoutineScheduler::due(const Entry& e) const {
 
 void RoutineScheduler::resume(Entry& e) {
     e.resuming = true;
+    std::exception_ptr error;
     if (e.isCall) {
-        // Repeating calls keep their beat: the next one is due a period after this one was due.
-        if (e.callPeriod > 0.0) {
-            e.callStart += e.callDelay;
-            e.callDelay = e.callPeriod;
-            e.callFrame = clock_.frameCount();
-            e.call();
-        } else {
-            auto fn = std::move(e.call);
-            e.stopRequested = true;
-            fn();
+        try {
+            // Repeating calls keep their beat: the next one is due a period after this one was due.
+            if (e.callPeriod > 0.0) {
+                e.callStart += e.callDelay;
+                e.callDelay = e.callPeriod;
+                e.callFrame = clock_.frameCount();
+                e.call();
+            } else {
+                auto fn = std::move(e.call);
+                e.stopRequested = true;
+                fn();
+            }
+        } catch (...) {
+            error = std::current_exception();
         }
     } else {
         e.state->leaf.resume();
         if (e.root.done()) e.stopRequested = true;
+        error = std::exchange(e.state->error, nullptr);
     }
     e.resuming = false;
+    // A failed routine or call never runs again; the scheduler stays whole for whoever handles the error.
+    if (error) e.stopRequested = true;
     if (e.stopRequested) kill(e);
+    if (error) std::rethrow_exception(error);
 }
 
 void RoutineScheduler::kill(Entry& e) {

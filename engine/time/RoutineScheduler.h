@@ -44,7 +44,7 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    // Starts `routine` for `ownerId` and runs it at once up to its first wait.
+    // Starts `routine` for `ownerId` and runs it at once up to its first wait; rethrows what escapes it.
     RoutineHandle start(Routine routine, std::uint64_t ownerId);
     // Calls `fn` once after `delay` seconds, then every `period` seconds when `period` > 0.
     RoutineHandle callLater(std::uint64_t ownerId, CallKey key, std::function<void()> fn, float delay,
@@ -61,7 +61,8 @@ public:
     void cancelCalls(std::uint64_t ownerId, CallKey key);
     // True if `ownerId` has a pending call of the method named by `key`.
     bool hasPendingCall(std::uint64_t ownerId, CallKey key) const;
-    // Resumes the routines and fires the calls that are due this frame.
+    // Resumes the routines and fires the calls that are due this frame. An error escaping one ends it
+    // (and the routines awaiting it) and is rethrown; the routines not yet resumed wait for the next call.
     void update();
     // Routines and calls not yet ended.
     std::size_t activeCount() const;

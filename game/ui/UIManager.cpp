@@ -171,6 +171,7 @@ engine::Routine UIManager::StartGame() {
 }
 
 void UIManager::SceneLoaded(int) {
+    if (SavedProgress::get(SaveKeys::Level) != currentLevel) SavedProgress::set(SaveKeys::Level, currentLevel);
     // The debug panel closes here once it exists.
     if (engine::AudioListener* listener = mainListener(scene())) listener->setEnabled(isSoundEnabled);
     ReplaceSoundAndVibrationButton();
@@ -280,8 +281,9 @@ void UIManager::LevelCompleted() {
     setText(finalScore, NumberText(inGameScore));
     startRoutine(Helper::FadeIn(kShown, levelCompleted, fadeInOutDuration));
     SavedProgress::set(SaveKeys::Score, score);
+    // "Level" is saved once the next level stands (SceneLoaded): a level that cannot be loaded must
+    // not become the one every later start tries first.
     currentLevel += 1;
-    SavedProgress::set(SaveKeys::Level, currentLevel);
 
     engine::SceneManager* scenes = engine::SceneManager::of(scene());
     if (!scenes || scenes->sceneCount() == 0) return;

@@ -89,7 +89,7 @@ protected:
 
 private:
     void SingletonThisObject();         // keeps the first instance across loads; a later one goes
-    void SceneLoaded(int buildIndex);   // after each load: the listener follows the sound switch
+    void SceneLoaded(int buildIndex);   // after each load: the level that now stands is saved, the listener follows the sound switch
     void SherifStarGoLeftSide();        // a star copy flies to its HUD place
     engine::Routine StartGame();        // hides the menu, waits 0.5 s of real time, starts the level
     engine::Routine LevelUpUI(std::string sprite);

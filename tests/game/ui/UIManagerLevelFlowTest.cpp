@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "InterfaceWorld.h"
+#include "engine/assets/AssetError.h"
 #include "engine/render/ImageStore.h"
 
 using namespace uimanager_test;
@@ -135,7 +136,7 @@ protected:
     EventCount stopConfetti{game::Events::StopConfettiesEvent, "stop confetti", &journal};
 };
 
-TEST_F(InterfaceLevelFlow, CompletingBanksTheBalanceSavesTheNextLevelAndShowsThePanel) {
+TEST_F(InterfaceLevelFlow, CompletingBanksTheBalanceSavesTheNextLevelOnceItStandsAndShowsThePanel) {
     ui.ScoreAdd(15.0f);
     ui.LevelCompleted();
     EXPECT_EQ(completed.count, 1);
@@ -143,7 +144,7 @@ TEST_F(InterfaceLevelFlow, CompletingBanksTheBalanceSavesTheNextLevelAndShowsThe
     EXPECT_EQ(InterfaceWorld::text(ui.hudScore), "25");
     EXPECT_EQ(InterfaceWorld::text(ui.finalScore), "25");
     EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 25.0f);
-    EXPECT_EQ(w.store->getInt("Level"), 1);
+    EXPECT_EQ(w.store->getInt("Level"), 0) << "the next level is saved once it stands, not before";
     EXPECT_EQ(ui.currentLevel, 1);
     EXPECT_EQ(InterfaceWorld::text(ui.levelText), "Level 1") << "the level text changes with the next level";
     EXPECT_EQ(w.scenes->activeSceneIndex(), 0) << "nothing loads until the player moves on";
@@ -155,6 +156,7 @@ TEST_F(InterfaceLevelFlow, CompletingBanksTheBalanceSavesTheNextLevelAndShowsThe
     ui.NextLevel();
     w.frames(1);
     EXPECT_EQ(w.scenes->activeSceneIndex(), 1);
+    EXPECT_EQ(w.store->getInt("Level"), 1);
     EXPECT_EQ(InterfaceWorld::text(ui.levelText), "Level 2");
     EXPECT_FLOAT_EQ(ui.inGameScore, 0.0f);
     EXPECT_EQ(InterfaceWorld::text(ui.hudScore), "0");
@@ -167,7 +169,21 @@ TEST_F(InterfaceLevelFlow, CompletingBanksTheBalanceSavesTheNextLevelAndShowsThe
     ui.LevelCompleted();
     EXPECT_FLOAT_EQ(ui.score, 30.0f);
     EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 30.0f);
+    ui.NextLevel();
+    w.frames(1);
     EXPECT_EQ(w.store->getInt("Level"), 2);
+}
+
+TEST(InterfaceLevelChange, ANextLevelThatCannotBeLoadedIsNeverSavedAsTheLevelToStartFrom) {
+    InterfaceWorld w({plainLevel(0), R"({ "name": "Broken", "components": [ { "type": "NoSuchComponent" } ] })"});
+    UIManager& ui = w.makeInterface();
+    w.frames(1);
+    ASSERT_EQ(w.scenes->activeSceneIndex(), 0);
+    ui.LevelCompleted();
+    ui.NextLevel();
+    EXPECT_THROW(w.frames(1), engine::AssetError) << "the broken level is refused with the loader's error";
+    EXPECT_EQ(w.store->getInt("Level", -1), 0) << "the next start opens the level that stood";
+    EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 10.0f) << "what was banked stays saved";
 }
 
 TEST_F(InterfaceLevelFlow, MovingOnStopsTheConfettiThenStartsTheLevelOnceItStands) {

@@ -141,7 +141,7 @@ TEST(InterfaceButton, AClickRunsItsActionOnTheInterfaceLayer) {
     };
     const Case cases[] = {
         {UIManagerAction::LevelCompleted,
-         [](InterfaceWorld& w, UIManager& ui) { return ui.currentLevel == 1 && w.store->getInt("Level") == 1; }},
+         [](InterfaceWorld& w, UIManager& ui) { return ui.currentLevel == 1 && w.store->getInt("Level") == 0; }},
         {UIManagerAction::LevelFailed, [](InterfaceWorld&, UIManager& ui) { return ui.inGameScore == 0.0f; }},
         {UIManagerAction::NextLevel,
          [](InterfaceWorld& w, UIManager&) { w.frames(1); return w.scenes->activeSceneIndex() == 1; }},
