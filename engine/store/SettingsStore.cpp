@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <system_error>
@@ -146,6 +147,11 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// How a store is named in messages: its file, or what stands for it when it has none.
+fs::path shownName(const fs::path& file) {
+    return file.empty() ? fs::path("(in memory)") : file;
+}
+
 fs::path sidecar(const fs::path& file, const char* suffix) {
     fs::path name = file;
     name += suffix;
@@ -157,27 +163,104 @@ bool existsQuietly(const fs::path& file) {
     return fs::exists(file, ec);
 }
 
-// Whether a rollback journal lies beside the file that SQLite would play back into it. One that
-// restores an empty file is let through: it can only come from a first write cut short (ours too,
-// since switching a new file to WAL mode goes through a journal), and playing it back gives the empty
-// file we would initialise anyway.
-bool journalWouldChangeFile(const fs::path& journal) {
-    std::FILE* in = std::fopen(journal.c_str(), "rb");
-    if (!in) {
+std::uint32_t bigEndian32(const unsigned char* bytes) {
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+std::string readAtMost(const fs::path& file, std::size_t limit) {
+    std::string bytes;
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        bytes.resize(limit);
+        bytes.resize(std::fread(bytes.data(), 1, limit, in));
+        std::fclose(in);
+    }
+    return bytes;
+}
+
+// Whether a database's first page is one that holds nothing: no table, index or anything else, and no
+// application id but ours. That is what our very first write makes (and other programs' too, but then
+// there is nothing of theirs to lose).
+bool isEmptyFirstPage(std::string_view page, std::uint32_t pageSize) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(page.data());
+    constexpr std::string_view kHeader("SQLite format 3\0", 16);
+    if (page.size() != pageSize || !page.starts_with(kHeader)) {
         return false;
     }
-    unsigned char header[16] = {};
-    const std::size_t got = std::fread(header, 1, sizeof header, in);
-    std::fclose(in);
-    if (got == 0 || header[0] == 0) {
-        return false;  // SQLite never plays back an empty or zeroed journal
+    const std::uint32_t declaredSize = bytes[16] << 8 | bytes[17];
+    const std::uint32_t appId = bigEndian32(bytes + 68);
+    // Byte 100 starts the schema's b-tree page: a leaf table page (13) with no cells is an empty schema.
+    const std::uint32_t schemaEntries = bytes[103] << 8 | bytes[104];
+    return (declaredSize == 1 ? 65536 : declaredSize) == pageSize && (appId == 0 || appId == kApplicationId) &&
+           bytes[100] == 13 && schemaEntries == 0;
+}
+
+// Whether a rollback journal lying beside the file is safe to let SQLite play back on first read. Only
+// a first start of ours cut short (killed, crashed, power lost) is: it journals twice, once while the
+// first page of a new file is written (the journal restores an empty file) and once while that single
+// page switches to the write-ahead log (it restores the one page, which holds nothing yet). Anything
+// else might be another program's unfinished write, and playing it back would change their file.
+bool journalIsOurUnfinishedStart(const fs::path& journal, const fs::path& file) {
+    // The largest journal of a one-page file: a header sector, then one page record.
+    constexpr std::size_t kLargestPage = 65536;
+    constexpr std::size_t kLimit = 2 * kLargestPage + 8;
+    const std::string bytes = readAtMost(journal, kLimit + 1);
+    if (bytes.empty() || bytes[0] == 0) {
+        return true;  // SQLite never plays back an empty or zeroed journal
     }
+    // Header: magic (8 bytes), page records in the first segment, checksum nonce, file size in pages
+    // before the write, sector size, page size; the first record starts one sector in.
     constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-    const bool wellFormed = got == sizeof header && std::equal(std::begin(kMagic), std::end(kMagic), header);
-    // Bytes 12..15: the size of the file, in pages, that playing the journal back restores.
-    const bool restoresEmptyFile =
-        wellFormed && header[12] == 0 && header[13] == 0 && header[14] == 0 && header[15] == 0;
-    return !restoresEmptyFile;
+    const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (bytes.size() > kLimit || bytes.size() < 28 || !std::equal(std::begin(kMagic), std::end(kMagic), header)) {
+        return false;
+    }
+    const std::uint32_t records = bigEndian32(header + 8);
+    const std::uint32_t nonce = bigEndian32(header + 12);
+    const std::uint32_t pagesBefore = bigEndian32(header + 16);
+    const std::uint32_t sectorSize = bigEndian32(header + 20);
+    const std::uint32_t pageSize = bigEndian32(header + 24);
+    const auto powerOfTwo = [](std::uint32_t n, std::uint32_t low, std::uint32_t high) {
+        return n >= low && n <= high && std::has_single_bit(n);
+    };
+    if (!powerOfTwo(pageSize, 512, kLargestPage) || !powerOfTwo(sectorSize, 32, kLargestPage)) {
+        return false;
+    }
+    // Our first start never wrote more than the first page; a longer file is somebody else's work.
+    std::error_code ec;
+    const std::uintmax_t fileSize = fs::file_size(file, ec);
+    if (ec || fileSize > pageSize || pagesBefore > 1) {
+        return false;
+    }
+    if (pagesBefore == 0) {
+        return true;  // playing it back empties the file
+    }
+
+    // The one page the file goes back to is the journal's copy of it. Records are page number, page,
+    // checksum; SQLite stops at the first whose checksum is wrong. (The file itself is not read here:
+    // closing a handle on it would drop the locks of a store this process may already hold on it.)
+    const std::size_t recordSize = pageSize + 8;
+    const std::size_t stored = (bytes.size() - std::min<std::size_t>(bytes.size(), sectorSize)) / recordSize;
+    const std::size_t count = records == 0xffffffff ? stored : std::min<std::size_t>(records, stored);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto* record = header + sectorSize + i * recordSize;
+        std::uint32_t sum = nonce;
+        for (int at = static_cast<int>(pageSize) - 200; at > 0; at -= 200) {
+            sum += record[4 + at];
+        }
+        if (sum != bigEndian32(record + 4 + pageSize)) {
+            return false;
+        }
+        if (bigEndian32(record) == 1) {
+            return isEmptyFirstPage(std::string_view(bytes).substr(sectorSize + i * recordSize + 4, pageSize), pageSize);
+        }
+    }
+    return false;
+}
+
+// Whether the system said no for want of permission to write, as opposed to a missing disk or the like.
+bool refusesWrites(const std::error_code& ec) {
+    return ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
+           ec == std::errc::operation_not_permitted;
 }
 
 // Text bound for the length of one statement step: never null, since SQLite binds a null pointer as
@@ -198,21 +281,32 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file) {
     if (ec) {
         throw StoreError(StoreError::Kind::CannotOpen, file, "cannot be opened: " + ec.message());
     }
-    if (target.has_parent_path()) {
-        fs::create_directories(target.parent_path(), ec);
-        if (ec) {
-            throw StoreError(StoreError::Kind::CannotOpen, file,
-                             "cannot create folder " + target.parent_path().string() + ": " + ec.message());
+    const fs::path folder = target.parent_path();
+    fs::create_directories(folder, ec);
+    if (ec) {
+        fs::path existing = folder;
+        while (existing.has_relative_path() && !existsQuietly(existing)) {
+            existing = existing.parent_path();
         }
+        throw StoreError(StoreError::Kind::CannotOpen, file,
+                         "cannot create folder " + folder.string() + ": " +
+                             (refusesWrites(ec) ? "its folder " + existing.string() + " is read-only" : ec.message()));
     }
     if (fs::is_directory(target, ec)) {
         throw StoreError(StoreError::Kind::CannotOpen, file, "cannot be opened: it is a folder");
+    }
+    // SQLite makes its journal and its log beside the file and removes them again, so it needs to write
+    // to the folder; left to itself it fails later and blames the file. (access() also answers for
+    // root, who may write anywhere except on a read-only file system.)
+    if (access(folder.c_str(), W_OK | X_OK) != 0 && refusesWrites(std::error_code(errno, std::generic_category()))) {
+        throw StoreError(StoreError::Kind::CannotOpen, file,
+                         "cannot be opened for writing: its folder " + folder.string() + " is read-only");
     }
 
     // SQLite rolls a leftover rollback journal back into the file on first read, which would change
     // another program's file before we have even looked at it; leave both be.
     const fs::path journal = sidecar(target, "-journal");
-    if (journalWouldChangeFile(journal)) {
+    if (!journalIsOurUnfinishedStart(journal, target)) {
         throw StoreError(StoreError::Kind::NotADatabase, file,
                          "not a settings database (another program's unfinished write is next to it in " +
                              journal.filename().string() + ")");
@@ -290,10 +384,10 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {
     const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection db(raw, &sqlite3_close);
     if (rc != SQLITE_OK) {
-        throw StoreError(StoreError::Kind::CannotOpen, "(in memory)", "cannot be opened: " + errorText(raw));
+        throw StoreError(StoreError::Kind::CannotOpen, shownName({}), "cannot be opened: " + errorText(raw));
     }
     // The same table as on disk, so tests go through the very statements the game uses.
-    run(raw, "(in memory)", kCreateTable);
+    run(raw, shownName({}), kCreateTable);
     std::unique_ptr<SettingsStore> store(new SettingsStore({}, db.release()));
     store->prepareAndLoad();
     return store;
@@ -317,6 +411,7 @@ fs::path SettingsStore::defaultPath() {
 SettingsStore::SettingsStore(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SettingsStore::~SettingsStore() {
+    flush();
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     // The last close checkpoints the log into the file and removes it, leaving a single file behind.
@@ -324,7 +419,7 @@ SettingsStore::~SettingsStore() {
 }
 
 void SettingsStore::prepareAndLoad() {
-    const fs::path& name = path_.empty() ? fs::path("(in memory)") : path_;
+    const fs::path name = shownName(path_);
     auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
         if (const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
             rc != SQLITE_OK) {
@@ -366,40 +461,94 @@ void SettingsStore::prepareAndLoad() {
     if (rc != SQLITE_DONE) {
         throw openFailure(name, rc, detail);
     }
+    saved_ = values_;
 }
+
+namespace {
+
+template <typename T, typename Values>
+T valueOr(const Values& values, std::string_view key, T fallback) {
+    const auto it = values.find(key);
+    const T* value = it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    return value ? *value : fallback;
+}
+
+// Whether two maps hold the same for a key: both nothing, or the same type and bits (a NaN equals
+// itself here, as it does in the file).
+template <typename Values>
+bool sameEntry(const Values& a, const Values& b, std::string_view key) {
+    const auto left = a.find(key);
+    const auto right = b.find(key);
+    if (left == a.end() || right == b.end()) {
+        return (left == a.end()) == (right == b.end());
+    }
+    const float* leftFloat = std::get_if<float>(&left->second);
+    const float* rightFloat = std::get_if<float>(&right->second);
+    if (leftFloat && rightFloat) {
+        return std::bit_cast<std::uint32_t>(*leftFloat) == std::bit_cast<std::uint32_t>(*rightFloat);
+    }
+    return left->second == right->second;
+}
+
+// SQLite's reason, with the system's own words when the disk itself said no.
+std::string writeErrorText(sqlite3* db, int rc) {
+    std::string text = sqlite3_errmsg(db);
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && sqlite3_system_errno(db) != 0) {
+        text += std::string(" (") + std::strerror(sqlite3_system_errno(db)) + ")";
+    }
+    return text;
+}
+
+}  // namespace
 
 bool SettingsStore::has(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
 int SettingsStore::getInt(std::string_view key, int fallback) const {
-    const auto it = values_.find(key);
-    const int* value = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
-    return value ? *value : fallback;
+    return valueOr(values_, key, fallback);
 }
 
 float SettingsStore::getFloat(std::string_view key, float fallback) const {
-    const auto it = values_.find(key);
-    const float* value = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
-    return value ? *value : fallback;
+    return valueOr(values_, key, fallback);
 }
 
 std::string SettingsStore::getString(std::string_view key, std::string_view fallback) const {
-    const auto it = values_.find(key);
-    const std::string* value = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
-    return value ? *value : std::string(fallback);
+    return valueOr(values_, key, std::string(fallback));
+}
+
+int SettingsStore::committedInt(std::string_view key, int fallback) const {
+    return valueOr(saved_, key, fallback);
+}
+
+float SettingsStore::committedFloat(std::string_view key, float fallback) const {
+    return valueOr(saved_, key, fallback);
+}
+
+std::string SettingsStore::committedString(std::string_view key, std::string_view fallback) const {
+    return valueOr(saved_, key, std::string(fallback));
+}
+
+std::size_t SettingsStore::unsavedCount() const {
+    return static_cast<std::size_t>(std::count_if(unsaved_.begin(), unsaved_.end(), [&](const std::string& key) {
+        return !sameEntry(values_, saved_, key);
+    }));
 }
 
 void SettingsStore::setInt(std::string_view key, int value) {
-    save(key, Value(value));
+    values_.insert_or_assign(std::string(key), Value(value));
+    change(key);
 }
 
 void SettingsStore::setFloat(std::string_view key, float value) {
-    save(key, Value(value));
+    values_.insert_or_assign(std::string(key), Value(value));
+    change(key);
 }
 
 void SettingsStore::setString(std::string_view key, std::string_view value) {
-    save(key, Value(std::string(value)));
+    values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    change(key);
 }
 
 void SettingsStore::deleteKey(std::string_view key) {
@@ -407,45 +556,109 @@ void SettingsStore::deleteKey(std::string_view key) {
         values_.erase(it);
     }
     // Always reaches the file: a row whose earlier delete failed, or that did not load, goes too.
-    bindText(erase_, 1, key);
-    const int rc = sqlite3_step(erase_);
-    if (rc != SQLITE_DONE) {
-        reportFailure("delete", key);
-    }
-    sqlite3_reset(erase_);
-    sqlite3_clear_bindings(erase_);
+    change(key);
 }
 
-void SettingsStore::save(std::string_view key, const Value& value) {
-    // Memory first: the game keeps the player's choice for this session even if the disk says no.
-    const Value& kept = values_.insert_or_assign(std::string(key), value).first->second;
-
-    bindText(upsert_, 1, key);
-    if (const int* number = std::get_if<int>(&kept)) {
-        sqlite3_bind_int(upsert_, 2, kTypeInt);
-        sqlite3_bind_int64(upsert_, 3, *number);
-    } else if (const float* real = std::get_if<float>(&kept)) {
-        // The bit pattern, not a REAL: SQLite would store a NaN as NULL, and this is exact by construction.
-        sqlite3_bind_int(upsert_, 2, kTypeFloat);
-        sqlite3_bind_int64(upsert_, 3, std::bit_cast<std::uint32_t>(*real));
-    } else {
-        sqlite3_bind_int(upsert_, 2, kTypeString);
-        bindText(upsert_, 3, std::get<std::string>(kept));
+bool SettingsStore::flush() {
+    if (!unsaved_.empty()) {
+        write(std::vector<std::string>(unsaved_.begin(), unsaved_.end()));
+        noteOutcome();
     }
-    // One autocommit statement: one transaction, committed when step returns.
-    const int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) {
-        reportFailure("save", key);
-    }
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
+    return unsaved_.empty();
 }
 
-void SettingsStore::reportFailure(std::string_view action, std::string_view key) const {
-    std::string line = "settings store " + (path_.empty() ? std::string("(in memory)") : path_.string()) +
-                       ": could not " + std::string(action) + " setting \"" + std::string(key) +
-                       "\", the change lasts only until the game quits: " + sqlite3_errmsg(db_) + "\n";
-    std::fputs(line.c_str(), stderr);
+// Memory has already changed: the game keeps the player's choice for this session even if the disk
+// says no. The file gets what earlier changes it refused before this one, so a disk that has room
+// again catches up at once; they go in one transaction of their own, so that one that can never fit
+// (a value too large for the space left) does not hold this change back.
+void SettingsStore::change(std::string_view key) {
+    std::vector<std::string> earlier;
+    for (const auto& unsaved : unsaved_) {
+        if (unsaved != key) {
+            earlier.push_back(unsaved);
+        }
+    }
+    unsaved_.emplace(key);
+    if (!earlier.empty()) {
+        write(earlier);
+    }
+    write({std::string(key)});
+    noteOutcome();
+}
+
+bool SettingsStore::write(const std::vector<std::string>& keys) {
+    // A single row is one autocommit statement: one transaction, committed when step returns.
+    const bool together = keys.size() > 1;
+    int rc = together ? sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+    for (std::size_t i = 0; i < keys.size() && rc == SQLITE_OK; ++i) {
+        rc = writeRow(keys[i]);
+    }
+    if (together && rc == SQLITE_OK) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const std::string what = !together && !values_.contains(keys[0]) ? "delete setting \"" + keys[0] + "\""
+                                 : together ? "save " + std::to_string(keys.size()) + " changed settings"
+                                            : "save setting \"" + keys[0] + "\"";
+        writeFailure_ = "settings store " + shownName(path_).string() + ": could not " + what + ": " + writeErrorText(db_, rc);
+        // A failed write may have ended the transaction already; what is left of it must not linger.
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return false;
+    }
+    for (const auto& key : keys) {
+        if (const auto it = values_.find(key); it != values_.end()) {
+            saved_.insert_or_assign(key, it->second);
+        } else if (const auto old = saved_.find(key); old != saved_.end()) {
+            saved_.erase(old);
+        }
+        unsaved_.erase(key);
+    }
+    return true;
+}
+
+int SettingsStore::writeRow(const std::string& key) {
+    const auto it = values_.find(key);
+    sqlite3_stmt* stmt = it == values_.end() ? erase_ : upsert_;
+    bindText(stmt, 1, key);
+    if (it != values_.end()) {
+        if (const int* number = std::get_if<int>(&it->second)) {
+            sqlite3_bind_int(stmt, 2, kTypeInt);
+            sqlite3_bind_int64(stmt, 3, *number);
+        } else if (const float* real = std::get_if<float>(&it->second)) {
+            // The bit pattern, not a REAL: SQLite would store a NaN as NULL, and this is exact by
+            // construction.
+            sqlite3_bind_int(stmt, 2, kTypeFloat);
+            sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*real));
+        } else {
+            sqlite3_bind_int(stmt, 2, kTypeString);
+            bindText(stmt, 3, std::get<std::string>(it->second));
+        }
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// stderr hears once that saving fails and once that it works again, not once a change: a slider
+// dragged on a full disk would otherwise flood it.
+void SettingsStore::noteOutcome() {
+    if (unsaved_.empty()) {
+        if (reportedFailing_) {
+            const std::string line =
+                "settings store " + shownName(path_).string() + ": saving works again, every change is on disk\n";
+            std::fputs(line.c_str(), stderr);
+        }
+        reportedFailing_ = false;
+        writeFailure_.clear();
+    } else if (!reportedFailing_) {
+        const std::string line =
+            writeFailure_ + "; the game keeps every change and saves it as soon as the disk takes it again\n";
+        std::fputs(line.c_str(), stderr);
+        reportedFailing_ = true;
+    }
 }
 
 }  // namespace engine

@@ -4,9 +4,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,7 +17,8 @@ namespace engine {
 
 // The player's settings: a flat map of case-sensitive keys to an int, a float or a string, kept in
 // one SQLite file. Reads come from memory; every change is committed to the file before the setter
-// returns. One store owns its file for as long as it lives. Use it from one thread.
+// returns, or, when the disk refuses it, kept and tried again with every later change until it is.
+// One store owns its file for as long as it lives. Use it from one thread.
 class SettingsStore {
 public:
     // Opens or creates the store in `file`, creating missing folders; throws StoreError.
@@ -25,7 +28,7 @@ public:
     // $XDG_DATA_HOME/lariat/settings.db, else ~/.local/share/lariat/settings.db.
     static std::filesystem::path defaultPath();
 
-    ~SettingsStore();  // closes the file and gives it up to the next opener
+    ~SettingsStore();  // tries unsaved changes once more, closes the file and gives it up
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -37,28 +40,44 @@ public:
     // The key's value, or `fallback` when it is absent or holds another type.
     std::string getString(std::string_view key, std::string_view fallback = "") const;
 
-    // Each setter replaces the key's value and type; a failed save is reported on stderr and the
-    // value is still kept for this session.
+    // Each change takes effect in memory at once and never throws. Unsaved changes are written first,
+    // together in one transaction, then this one; what the disk refuses stays unsaved (see below).
     void setInt(std::string_view key, int value);                   // stores a 32-bit int
     void setFloat(std::string_view key, float value);               // stores a float, bit for bit
     void setString(std::string_view key, std::string_view value);   // stores a string, byte for byte
     void deleteKey(std::string_view key);                           // removes the key, if present
 
+    // Empty while every change is on disk; else why the latest save failed, a sentence naming the file.
+    const std::string& writeFailure() const { return writeFailure_; }
+    std::size_t unsavedCount() const;  // how many keys hold something other than the file has for them
+    bool flush();                      // writes unsaved changes now; true when everything is on disk
+    // The key's value as the file holds it (the fallback when absent there or of another type).
+    int committedInt(std::string_view key, int fallback = 0) const;
+    float committedFloat(std::string_view key, float fallback = 0.0f) const;  // as committedInt
+    std::string committedString(std::string_view key, std::string_view fallback = "") const;  // likewise
+
     const std::filesystem::path& path() const { return path_; }  // the file; empty when in memory
 
 private:
     using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
 
     SettingsStore(std::filesystem::path path, sqlite3* db);
     void prepareAndLoad();
-    void save(std::string_view key, const Value& value);
-    void reportFailure(std::string_view action, std::string_view key) const;
+    void change(std::string_view key);
+    bool write(const std::vector<std::string>& keys);
+    int writeRow(const std::string& key);
+    void noteOutcome();
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
-    std::map<std::string, Value, std::less<>> values_;
+    Values values_;                                   // what the game sees
+    Values saved_;                                    // what the file holds, as far as it loaded
+    std::set<std::string, std::less<>> unsaved_;      // keys changed since their last successful write
+    std::string writeFailure_;
+    bool reportedFailing_ = false;                    // stderr has been told that saving fails
 };
 
 }  // namespace engine
