@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build play test bench clean
+.PHONY: deps configure build play test bench soak clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +22,11 @@ test: build
 
 bench: build
 	@bash scripts/run-benchmarks.sh $(BUILD)
+
+# Two hours of game time with the bot (SOAK_SECONDS sets another length): peak memory, objects, frame p99.
+SOAK_SECONDS ?= 7200
+soak: build
+	./$(BUILD)/bench/bench_soak $(SOAK_SECONDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -53,6 +53,15 @@ struct FrameTimes {
     }
 };
 
+// Whether the store holds every change of the run; a write that failed gets one last try here, and
+// what could not be written is said on stderr, so a run never ends as a success with progress lost.
+bool savedEverything(engine::SettingsStore& store) {
+    if (store.flush()) return true;
+    std::cerr << "lariat: " << store.writeFailure() << "\nlariat: " << store.unsavedCount()
+              << " change(s) of this run could not be saved; the file keeps what it held before them\n";
+    return false;
+}
+
 // The set-up both modes share: the assets folder, the store, the game session, the first level
 // loaded; then `mode` runs the game. Returns the exit code.
 template <class Mode>
@@ -74,6 +83,7 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
     }
     StoreAttachment attached(*store);
 
+    int code = 1;
     try {
         GameSession session(assets, options.seed);
         engine::Scene& scene = session.scene();
@@ -83,11 +93,16 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
             return 1;
         }
         session.start();
-        return mode(scene, scenes);
+        code = mode(scene, scenes);
     } catch (const engine::AssetError& e) {
+        // At start-up or in the middle of play (a template built by a timed routine), the same report.
         std::cerr << "lariat: " << e.what() << "\n";
-        return 1;
+        code = 1;
+    } catch (const std::exception& e) {
+        std::cerr << "lariat: the game stopped on an error: " << e.what() << "\n";
+        code = 1;
     }
+    return savedEverything(*store) ? code : std::max(code, 1);
 }
 
 }  // namespace
@@ -137,6 +152,7 @@ int GameApp::runHeadless(double seconds) {
         }
 
         if (bot) bot->observe();
+        game::SavedProgress::store().flush();  // one last try, so the report says what the file will hold
         std::cout << "lariat: ran " << frames << " frames (" << scene.clock().time() << " s of game time) of scene "
                   << scenes.activeSceneIndex() << ", " << scene.objectCount() << " objects\n";
         if (bot) {
@@ -154,9 +170,12 @@ int GameApp::runHeadless(double seconds) {
             };
             if (bot) report["autoplay"] = bot->report();
             if (const game::UIManager* ui = game::UIManager::Instance) {
+                // "saved" is what the file holds, which a failing disk can leave behind the balance.
                 report["money"] = {{"balance", ui->inGameScore},
-                                   {"saved", game::SavedProgress::get(game::SaveKeys::Score)}};
+                                   {"saved", game::SavedProgress::store().committedFloat(game::SaveKeys::Score.name)}};
             }
+            const engine::SettingsStore& store = game::SavedProgress::store();
+            report["store"] = {{"unsaved", store.unsavedCount()}, {"writeFailure", store.writeFailure()}};
             std::ofstream out(options_.reportPath, std::ios::trunc);
             out << report.dump(2) << "\n";
             if (!out) {

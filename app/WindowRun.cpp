@@ -11,6 +11,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "engine/assets/AssetError.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Vibration.h"
@@ -62,6 +63,10 @@ int WindowRun::run(engine::Scene& scene) {
         std::cerr << "lariat: " << e.what()
                   << "\nlariat: the game needs a display with OpenGL ES 3.0; use --headless to run without one\n";
         code = 1;
+    } catch (const engine::AssetError&) {
+        // A level or template that cannot be built is the game's error, reported like one at start-up.
+        SDL_Quit();
+        throw;
     } catch (const std::runtime_error& e) {
         // Shader and framebuffer faults: the driver cannot draw what the game needs.
         std::cerr << "lariat: cannot draw: " << e.what() << "\n";

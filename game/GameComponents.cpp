@@ -42,6 +42,7 @@
 #include "game/ui/CoinUIMovementController.h"
 #include "game/ui/LinePositions.h"
 #include "game/ui/TutorialController.h"
+#include "game/ui/SaveWarning.h"
 #include "game/ui/UICameraController.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerButton.h"
@@ -84,6 +85,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<CameraController>("CameraController");
     registry.add<UIManager>("UIManager");
     registry.add<UIManagerButton>("UIManagerButton");
+    registry.add<SaveWarning>("SaveWarning");
 }
 
 void registerGameStateCallbacks(engine::StateCallbackRegistry& registry) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,11 +41,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Result run(const std::string& args) {
+    // Runs the game with `args`; `shellSetUp` runs first in the same shell (limits, traps).
+    Result run(const std::string& args, const std::string& shellSetUp = "") {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         // XDG_DATA_HOME points into the test folder so no run can touch a real player's progress.
-        const std::string cmd = "XDG_DATA_HOME='" + (dir / "data").string() + "' '" + std::string(LARIAT_BIN) + "' " +
-                                args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string cmd = shellSetUp + " XDG_DATA_HOME='" + (dir / "data").string() + "' '" +
+                                std::string(LARIAT_BIN) + "' " + args + " >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
         const int status = std::system(cmd.c_str());
         Result r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -123,6 +126,35 @@ TEST_F(LariatCommand, ABrokenSceneNamesTheFile) {
     r = run("--headless --seconds 1 --store '" + (dir / "s.db").string() + "' --assets '" + (dir / "nowhere").string() + "'");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("nowhere"), std::string::npos) << r.err;
+}
+
+TEST_F(LariatCommand, ARunWhoseSavesTheDiskRefusesEndsAsAFailureAndReportsWhatTheFileHolds) {
+    const fs::path store = dir / "progress.db";
+    const fs::path report = dir / "report.json";
+    ASSERT_EQ(run("--headless --seconds 1 --store '" + store.string() + "'").exitCode, 0);
+    const auto sizeBefore = fs::file_size(store);
+
+    // The file may not grow past what it is now: the log beside it soon cannot take another commit,
+    // which is what a full disk does to the game (the write fails; the signal is ignored as a full disk
+    // sends none).
+    Result r = run("--headless --autoplay --seconds 60 --store '" + store.string() + "' --report '" + report.string() +
+                       "'",
+                   "trap '' XFSZ; ulimit -f " + std::to_string(sizeBefore / 512) + ";");  // sh counts 512-byte blocks
+    EXPECT_EQ(r.exitCode, 1) << "a run that lost progress is no success\n" << r.err;
+    EXPECT_NE(r.err.find("could not be saved"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(store.string()), std::string::npos) << "the reason names the file: " << r.err;
+    EXPECT_LT(std::count(r.err.begin(), r.err.end(), '\n'), 10) << "not a line per failed write: " << r.err;
+
+    const nlohmann::json j = nlohmann::json::parse(readFile(report));
+    EXPECT_GT(j.at("store").at("unsaved").get<int>(), 0);
+    EXPECT_FALSE(j.at("store").at("writeFailure").get<std::string>().empty());
+    const double balance = j.at("money").at("balance").get<double>();
+    const double saved = j.at("money").at("saved").get<double>();
+    EXPECT_GT(balance, saved) << "the bot earned more than the file could take";
+
+    // What the report calls saved is exactly what the next start finds.
+    auto reopened = engine::SettingsStore::openFile(store);
+    EXPECT_DOUBLE_EQ(reopened->getFloat("Score"), saved);
 }
 
 }  // namespace

@@ -102,11 +102,12 @@ TEST_F(LaunchScene, FinishingAndMovingOnLeadsIntoTheSecondLevelWithTheInterfaceA
     ASSERT_TRUE(click("Interface/Hud/FinishLevel"));
     EXPECT_FLOAT_EQ(ui->score, 42.0f);
     EXPECT_EQ(textAt("Interface/LevelCompleted/Card/Earned"), "42");
-    EXPECT_EQ(store->getInt("Level"), 1);
+    EXPECT_EQ(store->getInt("Level"), 0) << "the next level is saved once it stands";
     run(2.0f);
     ASSERT_TRUE(click("Interface/LevelCompleted/Card/Next"));
     for (int i = 0; i < 10 && session->scenes().activeSceneIndex() != 1; ++i) scene().frame(kDt);
     ASSERT_EQ(session->scenes().activeSceneIndex(), 1);
+    EXPECT_EQ(store->getInt("Level"), 1);
     const std::size_t animalsAtLoad = scene().findComponents<game::AnimalController>().size();
     run(1.0f);
 
