@@ -436,6 +436,124 @@ TEST(SettingsStoreKillTest, AWholeRunKilledAtItsWritesKeepsEveryCommittedChange)
     std::printf("killed the run at %zu of its %zu write points\n", chosen.size(), points.size());
 }
 
+// ---- Another program's unfinished write --------------------------------------------------------------
+
+constexpr const char* kSqlVariable = "LARIAT_STORE_TEST_SQL";
+
+// The copy that acts as another program: it runs SQL on the store's file through SQLite directly.
+[[maybe_unused]] const int kActAsOtherProgram = [] {
+    const char* sql = std::getenv(kSqlVariable);
+    if (!sql) {
+        return 0;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(std::getenv(kStoreVariable), &db);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::_Exit(rc == SQLITE_OK ? 0 : 1);
+}();
+
+void runSqlHere(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        throw std::runtime_error("test setup SQL failed: " + sql);
+    }
+}
+
+struct UnfinishedWrite {
+    const char* name;
+    const char* before;  // SQL that finished, run first
+    const char* cut;     // SQL killed at its last write to the database file, with the journal complete
+    bool opens;          // whether the store may take the file: playing the journal back loses nothing
+};
+
+const UnfinishedWrite kUnfinishedWrites[] = {
+    {"AnotherProgramsEmptyDatabase", "PRAGMA application_id=1234; PRAGMA user_version=1;",
+     "PRAGMA user_version=2;", false},
+    // A view lives in the schema alone: the file stays one page long.
+    {"AnotherProgramsOnePageDatabase", "CREATE VIEW saves AS SELECT 1;", "PRAGMA user_version=2;", false},
+    {"AnotherProgramsTable", "CREATE TABLE saves(slot INTEGER PRIMARY KEY, data BLOB);",
+     "INSERT INTO saves VALUES(1, randomblob(100));", false},
+    // Nothing was committed, but the file is full of their pages.
+    {"AnotherProgramsFirstWrite", "",
+     "PRAGMA cache_size=1; BEGIN; CREATE TABLE saves(slot INTEGER PRIMARY KEY, data BLOB);"
+     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+     "  INSERT INTO saves SELECT i, randomblob(1000) FROM n; COMMIT;",
+     false},
+    // A database that holds nothing and belongs to nobody is taken as a new store anyway, journal or not.
+    {"AnEmptyDatabaseOfNobodys", "PRAGMA user_version=1;", "PRAGMA user_version=2;", true},
+};
+
+void PrintTo(const UnfinishedWrite& write, std::ostream* out) {
+    *out << write.name;
+}
+
+class UnfinishedWriteTest : public ::testing::TestWithParam<UnfinishedWrite> {
+protected:
+    StoreTestFolder folder_;
+    fs::path file_ = folder_ / "settings.db";
+};
+
+TEST_P(UnfinishedWriteTest, OpensOnlyWhenPlayingTheJournalBackLosesNothing) {
+    // A run that counts the writes, then the same run killed at its last write to the file itself.
+    const fs::path counting = folder_ / "count";
+    fs::create_directory(counting);
+    long lastFileWrite = 0;
+    for (const fs::path& folder : {counting, folder_.path()}) {
+        const fs::path file = folder / "settings.db";
+        if (*GetParam().before) {
+            runSqlHere(file, GetParam().before);
+        }
+        std::map<std::string, std::string> variables = {{kSqlVariable, GetParam().cut},
+                                                        {kStoreVariable, file.string()},
+                                                        {"LARIAT_WRITE_FAULTS_PATH", file.string()}};
+        const fs::path log = folder / "count.log";
+        if (folder == counting) {
+            variables["LARIAT_WRITE_FAULTS_LOG"] = log.string();
+        } else {
+            variables["LARIAT_WRITE_FAULTS"] = "kill:" + std::to_string(lastFileWrite);
+        }
+        const Ended ended = runCopy(variables);
+        if (folder == counting) {
+            ASSERT_TRUE(ended.exitedWith(0)) << ended.output;
+            std::ifstream in(log);
+            for (std::string line; std::getline(in, line);) {
+                if (line.ends_with(" pwrite settings.db")) {
+                    lastFileWrite = std::stol(line);
+                }
+            }
+            ASSERT_GT(lastFileWrite, 0);
+            fs::remove_all(counting);
+        } else {
+            ASSERT_TRUE(ended.killed()) << ended.output;
+        }
+    }
+    ASSERT_TRUE(fs::exists(folder_ / "settings.db-journal"));
+    const auto before = folder_.contents();
+
+    try {
+        auto store = SettingsStore::openFile(file_);
+        EXPECT_TRUE(GetParam().opens) << "took a file whose journal would change someone's data";
+        store->setInt("cows", 3);
+        store.reset();
+        EXPECT_EQ(SettingsStore::openFile(file_)->getInt("cows"), 3);
+    } catch (const StoreError& error) {
+        EXPECT_FALSE(GetParam().opens) << error.what();
+        EXPECT_EQ(error.kind(), StoreError::Kind::NotADatabase);
+        EXPECT_EQ(std::string(error.what()),
+                  "settings store " + file_.string() +
+                      ": not a settings database (another program's unfinished write is next to it in "
+                      "settings.db-journal)");
+        EXPECT_EQ(folder_.contents(), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, UnfinishedWriteTest, ::testing::ValuesIn(kUnfinishedWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- A disk without room ----------------------------------------------------------------------------
 
 std::size_t lines(const std::string& text) {
@@ -591,5 +709,140 @@ TEST_F(SettingsStoreFullDiskTest, RefusedChangesAreRetriedTogetherAndDoNotHoldBa
         EXPECT_EQ(reopened->getString(key), "small") << key;
     }
 }
+
+// ---- A folder it may not write to -------------------------------------------------------------------
+
+struct ReadOnlyCase {
+    const char* name;
+    const char* store;                      // relative to the test folder
+    void (*make)(const fs::path& folder);  // lays the test folder out
+    const char* problem;  // the message after "settings store <file>: "; {locked} is the locked folder
+};
+
+void lockedFolder(const fs::path& folder) {
+    fs::create_directory(folder / "locked");
+    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+const ReadOnlyCase kReadOnlyCases[] = {
+    {"NewStoreInAReadOnlyFolder", "locked/settings.db", lockedFolder,
+     "cannot be opened for writing: its folder {locked} is read-only"},
+    // SQLite can read the file, but not make its log beside it, and used to blame the file.
+    {"StoreInAReadOnlyFolder", "locked/settings.db",
+     [](const fs::path& folder) {
+         fs::create_directory(folder / "locked");
+         SettingsStore::openFile(folder / "locked" / "settings.db")->setInt("cows", 3);
+         fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+     },
+     "cannot be opened for writing: its folder {locked} is read-only"},
+    {"MissingFolderInAReadOnlyOne", "locked/lariat/settings.db", lockedFolder,
+     "cannot create folder {locked}/lariat: its folder {locked} is read-only"},
+    {"ReadOnlyStore", "open/settings.db",
+     [](const fs::path& folder) {
+         fs::create_directory(folder / "open");
+         SettingsStore::openFile(folder / "open" / "settings.db")->setInt("cows", 3);
+         fs::permissions(folder / "open" / "settings.db", fs::perms::owner_read);
+     },
+     "cannot be opened for writing: the file is read-only"},
+};
+
+void PrintTo(const ReadOnlyCase& readOnlyCase, std::ostream* out) {
+    *out << readOnlyCase.name;
+}
+
+// Every file and folder below `folder` with its size, mode and a hash of its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string bytes = entry.is_regular_file() ? StoreTestFolder::read(entry.path()) : "";
+        files[fs::relative(entry.path(), folder).string()] =
+            std::to_string(static_cast<int>(entry.status().permissions())) + " mode, " + std::to_string(bytes.size()) +
+            " bytes, hash " + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return files;
+}
+
+class ReadOnlyTest : public ::testing::TestWithParam<ReadOnlyCase> {
+protected:
+    ~ReadOnlyTest() override {
+        // Writable again, so that the folder can be removed.
+        for (const auto& entry : fs::recursive_directory_iterator(folder_.path())) {
+            std::error_code ec;
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        }
+    }
+
+    StoreTestFolder folder_;
+};
+
+constexpr int kCannotDropRoot = 30;
+
+// Opens the store in a child process that is not root, since root may write anywhere the permission
+// bits say no: as root, the child hands the test folder to the "nobody" user and becomes it. Returns
+// the child's exit code and what it wrote: "opened", or the error's kind and message.
+std::pair<int, std::string> openAsAnOrdinaryUser(const fs::path& folder, const fs::path& store) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        throw std::runtime_error("cannot make a pipe");
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0) {
+            bool handedOver = lchown(folder.c_str(), kNobody, kNobody) == 0;
+            for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+                handedOver = handedOver && lchown(entry.path().c_str(), kNobody, kNobody) == 0;
+            }
+            if (!handedOver || setgid(kNobody) != 0 || setuid(kNobody) != 0 || geteuid() != kNobody) {
+                _exit(kCannotDropRoot);
+            }
+        }
+        std::string said;
+        try {
+            SettingsStore::openFile(store);
+            said = "opened";
+        } catch (const StoreError& error) {
+            said = std::to_string(static_cast<int>(error.kind())) + " " + error.what();
+        }
+        const bool written = write(ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(ends[0]);
+    int status = 0;
+    if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        throw std::runtime_error("the child that opens the store did not finish");
+    }
+    return {WEXITSTATUS(status), said};
+}
+
+TEST_P(ReadOnlyTest, IsRefusedWithAMessageThatNamesWhatToFixAndTouchesNothing) {
+    const fs::path store = folder_ / GetParam().store;
+    GetParam().make(folder_.path());
+    const auto before = snapshot(folder_.path());
+
+    const auto [code, said] = openAsAnOrdinaryUser(folder_.path(), store);
+    if (code == kCannotDropRoot) {
+        GTEST_SKIP() << "running as root without the right to become another user, and permission bits do "
+                        "not stop root from writing";
+    }
+    ASSERT_EQ(code, 0) << said;
+    std::string problem = GetParam().problem;
+    for (std::size_t at; (at = problem.find("{locked}")) != std::string::npos;) {
+        problem.replace(at, 8, (folder_ / "locked").string());
+    }
+    EXPECT_EQ(said, std::to_string(static_cast<int>(StoreError::Kind::CannotOpen)) + " settings store " +
+                        store.string() + ": " + problem);
+    EXPECT_EQ(snapshot(folder_.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsStore, ReadOnlyTest, ::testing::ValuesIn(kReadOnlyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
