@@ -87,6 +87,14 @@ bool boolAt(const json& node, std::string_view key, bool fallback, const std::st
     return v->get<bool>();
 }
 
+// A number (already checked to be one) as a float, refused when it lies beyond a float's range.
+float floatAt(const json& v, const std::string& file, const std::string& field) {
+    float out = 0.0f;
+    std::string error;
+    if (!jsonvalues::toFloat(v, out, error)) fail(file, field, error);
+    return out;
+}
+
 StateGraph::ParameterType typeFromName(const json& v, const std::string& file, const std::string& field) {
     if (v.is_string()) {
         const std::string& t = v.get_ref<const std::string&>();
@@ -121,7 +129,7 @@ StateGraph::Value valueOf(const json& v, const StateGraph::Parameter& p, const s
             break;
         case StateGraph::ParameterType::Float:
             if (!v.is_number()) fail(file, field, "expected a number for " + what + ", got " + shortText(v));
-            out.real = v.get<float>();
+            out.real = floatAt(v, file, field);
             break;
     }
     return out;
@@ -190,7 +198,7 @@ std::vector<StateGraph::State> readStates(const json& doc, const std::string& fi
             if (!length->is_number() || !(length->get<double>() > 0.0)) {
                 fail(file, at(field, "length"), "expected a length in seconds above 0, got " + shortText(*length));
             }
-            s.length = length->get<float>();
+            s.length = floatAt(*length, file, at(field, "length"));
         }
         s.loop = boolAt(node, "loop", false, file, field);
         if (member(node, "callbacks")) {
@@ -286,7 +294,7 @@ StateGraph StateGraph::parse(std::string_view jsonText, const std::string& file,
                     fail(file, at(field, "exitTime"),
                          "expected a normalized time of 0 or more, got " + shortText(*exit));
                 }
-                t.exitTime = exit->get<float>();
+                t.exitTime = floatAt(*exit, file, at(field, "exitTime"));
             }
             t.canTransitionToSelf = boolAt(node, "canTransitionToSelf", false, file, field);
             if (member(node, "canTransitionToSelf") && t.from != kAnyState) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/anim/AnimError.h"
+#include "engine/anim/StateMachine.h"
 #include "engine/assets/AssetError.h"
 #include "engine/assets/AssetLibrary.h"
 
@@ -32,21 +33,41 @@ const StateGraph& StateGraphLibrary::add(const std::string& path, std::string_vi
     return out;
 }
 
-const StateGraph& StateGraphLibrary::graph(std::string_view path) {
+void StateGraphLibrary::useAssets(AssetLibrary& assets) {
+    assets_ = &assets;
+    // Read while the file is loading, so a bad graph fails the load that names it (nothing of it is
+    // created) with the place of the name, instead of surfacing later from the machine's onCreate.
+    assets.addComponentCheck<StateMachine>([this](StateMachine& machine, const AssetError::Where& site) {
+        AssetError::Where at = site;
+        at.field = "graph";
+        if (machine.graphPath().empty()) throw AssetError(at, "no state graph set");
+        graph(machine.graphPath(), at);
+    });
+}
+
+const StateGraph& StateGraphLibrary::graph(std::string_view path) { return graph(path, {std::string(path)}); }
+
+const StateGraph& StateGraphLibrary::graph(std::string_view path, const AssetError::Where& site) {
     const std::string key = keyOf(path);
     if (auto it = graphs_.find(key); it != graphs_.end()) return *it->second;
     const std::string name(path);
-    if (key.empty()) throw AssetError({name}, "no state graph named (empty asset path)");
+    if (key.empty()) throw AssetError(site, "no state graph named (empty asset path)");
     if (!assets_) {
-        throw AssetError({name},
-                         "state graph not found: it was not added, and no assets folder is attached (useAssets)");
+        throw AssetError(site, "state graph '" + name +
+                                   "' not found: it was not added, and no assets folder is attached (useAssets)");
     }
-    const std::filesystem::path file = assets_->resolve(path);  // refuses paths that leave the folder
+    const std::filesystem::path file = assets_->resolve(path, site);  // refuses paths that leave the folder
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
-    if (!in || in.bad()) throw AssetError({name}, "cannot read file " + file.string());
-    return add(name, text.str());
+    if (!in || in.bad()) throw AssetError(site, "cannot read state graph file " + file.string());
+    try {
+        return add(name, text.str());
+    } catch (const AssetError& e) {
+        // Named by a file other than the graph: both belong in the message.
+        if (site.file == name && site.objectPath.empty()) throw;
+        throw e.referredFrom(site, "state graph");
+    }
 }
 
 bool StateGraphLibrary::has(std::string_view path) const { return graphs_.count(keyOf(path)) > 0; }

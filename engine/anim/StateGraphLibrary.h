@@ -8,6 +8,7 @@
 
 #include "engine/anim/StateCallbackRegistry.h"
 #include "engine/anim/StateGraph.h"
+#include "engine/assets/AssetError.h"
 #include "engine/scene/SceneSystem.h"
 
 namespace engine {
@@ -26,14 +27,18 @@ public:
     StateCallbackRegistry& callbacks() { return callbacks_; }
     // The callback classes.
     const StateCallbackRegistry& callbacks() const { return callbacks_; }
-    // Reads graphs not yet loaded from `assets`, which must outlive this library's use of it.
-    void useAssets(const AssetLibrary& assets) { assets_ = &assets; }
+    // Reads graphs not yet loaded from `assets`, which must outlive this library's use of it, and has
+    // `assets` check the graph of every StateMachine a file builds before the machine is created.
+    void useAssets(AssetLibrary& assets);
     // Checks and keeps a graph given as JSON text under asset path `path`; throws AssetError for a
     // broken graph and AnimError if that path is already taken.
     const StateGraph& add(const std::string& path, std::string_view jsonText);
     // The graph at asset path `path`, read from the assets folder on first use; throws AssetError
     // naming the file when it is missing, outside the folder or broken.
     const StateGraph& graph(std::string_view path);
+    // The graph at `path` as named at `site` (a file's object, component and field): a missing or
+    // refused path is an error at `site`, and a fault inside the graph names both files.
+    const StateGraph& graph(std::string_view path, const AssetError::Where& site);
     // True if the graph is loaded or added already.
     bool has(std::string_view path) const;
     // Graphs loaded or added so far.

@@ -29,6 +29,9 @@ public:
 
     // An error at `where`; `detail` says what is wrong, with the offending value.
     AssetError(Where where, std::string detail);
+    // The same fault seen from the file that names the faulty one: what() ends with
+    // " (<what> named by <referrer's place>)", so both files are in the message.
+    AssetError referredFrom(const Where& referrer, const std::string& what) const;
 
     const std::string& file() const { return where_.file; }              // asset path, or ""
     const std::string& objectPath() const { return where_.objectPath; }  // object path, or ""
@@ -38,10 +41,16 @@ public:
     int column() const { return where_.column; }                         // 0 unless a syntax error
     const std::string& detail() const { return detail_; }                // the message without the place
     const Where& where() const { return where_; }                        // every part of the place
+    // "scenes/ranch.json: object 'Gate', component StateMachine, field 'graph'" when the fault was
+    // reached through that reference, else "".
+    const std::string& referrer() const { return referrer_; }
 
 private:
+    AssetError(Where where, std::string detail, std::string referrer, const std::string& what);
+
     Where where_;
     std::string detail_;
+    std::string referrer_;
 };
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/assets/AssetFileParser.h"
 
 #include <algorithm>
-#include <regex>
 #include <span>
 #include <utility>
 
+#include "engine/assets/JsonText.h"
 #include "engine/assets/JsonValues.h"
 
 namespace engine {
@@ -69,21 +69,7 @@ AssetFileParser::AssetFileParser(const ComponentRegistry& registry, TemplateLoad
     : registry_(registry), templates_(std::move(templates)) {}
 
 json AssetFileParser::parseJson(const std::string& text, const std::string& file) {
-    try {
-        return json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        AssetError::Where where{file};
-        std::string detail = e.what();
-        // The library words it as "... parse error at line 3, column 17: <what went wrong>".
-        static const std::regex kAt(R"(line (\d+), column (\d+): (.*)$)");
-        std::smatch m;
-        if (std::regex_search(detail, m, kAt)) {
-            where.line = std::stoi(m[1].str());
-            where.column = std::stoi(m[2].str());
-            detail = m[3].str();
-        }
-        throw AssetError(where, "JSON syntax error: " + detail);
-    }
+    return jsontext::parse(text, file);
 }
 
 AssetFile AssetFileParser::parseScene(const json& document, const std::string& file) const {

@@ -21,7 +21,8 @@ public:
 
     AssetFileParser(const ComponentRegistry& registry, TemplateLoader templates);
 
-    // JSON text with comments; a syntax error becomes an AssetError with line and column.
+    // JSON text with comments; a syntax error, nesting past jsontext::kMaxDepth or a number beyond a
+    // double becomes an AssetError with line and column.
     static nlohmann::json parseJson(const std::string& text, const std::string& file);
     // { "objects": [ ... ] }
     AssetFile parseScene(const nlohmann::json& document, const std::string& file) const;

@@ -82,14 +82,27 @@ fs::path AssetLibrary::resolve(std::string_view assetPath) const {
     return checkedFile(assetPath, {std::string(assetPath)});
 }
 
+fs::path AssetLibrary::resolve(std::string_view assetPath, const AssetError::Where& site) const {
+    return checkedFile(assetPath, site);
+}
+
 const AssetFile& AssetLibrary::loadTemplate(const std::string& assetPath, const AssetError::Where& site) {
     // The text is checked before the cache, so a bad path is refused every time, not only the first.
     const std::string key = checkPathText(assetPath, site);
-    if (auto it = templates_.find(key); it != templates_.end()) return *it->second;
+    if (auto it = templates_.find(key); it != templates_.end()) {
+        if (reached_) reached_->push_back(it->second.get());
+        return *it->second;
+    }
     if (auto at = std::find(loading_.begin(), loading_.end(), key); at != loading_.end()) {
         std::string chain;
         for (auto it = at; it != loading_.end(); ++it) chain += *it + " -> ";
         throw AssetError(site, "template cycle: " + chain + key);
+    }
+    if (loading_.size() >= kMaxTemplateNesting) {
+        std::string chain;
+        for (const std::string& t : loading_) chain += t + " -> ";
+        throw AssetError(site, "templates nested more than " + std::to_string(kMaxTemplateNesting) +
+                                   " deep: " + chain + key);
     }
     const fs::path file = checkedFile(assetPath, site);
 
@@ -98,13 +111,12 @@ const AssetFile& AssetLibrary::loadTemplate(const std::string& assetPath, const 
         std::vector<std::string>& loading;
         ~Unwind() { loading.pop_back(); }
     } unwind{loading_};
-    AssetFileParser parser(registry_, [this](const std::string& p, const AssetError::Where& s) -> const AssetFile& {
-        return loadTemplate(p, s);
-    });
+    const AssetFileParser parser = parserFor();
     auto parsed = std::make_unique<AssetFile>(parser.parseTemplate(readJsonFile(file, key), key));
     const AssetFile& out = *parsed;
     known_.insert(&out);
     templates_.emplace(key, std::move(parsed));
+    if (reached_) reached_->push_back(&out);
     return out;
 }
 
@@ -121,18 +133,63 @@ void AssetLibrary::resolveTemplate(TemplateRef& ref) {
     ref.data = &templateOf(ref, {ref.path});
 }
 
-std::vector<SceneObject*> AssetLibrary::loadSceneObjects(std::string_view scenePath) {
+AssetFile AssetLibrary::parseSceneFile(std::string_view scenePath) {
     const AssetError::Where site{std::string(scenePath)};
     const std::string key = checkPathText(scenePath, site);
     const fs::path file = checkedFile(scenePath, site);
-    AssetFileParser parser(registry_, [this](const std::string& p, const AssetError::Where& s) -> const AssetFile& {
+    const AssetFileParser parser = parserFor();
+    return parser.parseScene(readJsonFile(file, key), key);
+}
+
+AssetFileParser AssetLibrary::parserFor() {
+    return AssetFileParser(registry_, [this](const std::string& p, const AssetError::Where& s) -> const AssetFile& {
         return loadTemplate(p, s);
     });
-    const AssetFile scene = parser.parseScene(readJsonFile(file, key), key);
-    ObjectBuilder builder(scene_, registry_, [this](const std::string& p, const AssetError::Where& s) {
-        return TemplateRef{p, &loadTemplate(p, s)};
-    });
-    return builder.buildScene(scene);
+}
+
+ObjectBuilder AssetLibrary::builderFor(Scene& scene) {
+    ObjectBuilder::ComponentCheck check;
+    if (!checks_.empty()) {
+        check = [this](Component& c, const AssetError::Where& site) { checkComponent(c, site); };
+    }
+    return ObjectBuilder(
+        scene, registry_,
+        [this](const std::string& p, const AssetError::Where& s) { return TemplateRef{p, &loadTemplate(p, s)}; },
+        std::move(check));
+}
+
+void AssetLibrary::checkComponent(Component& component, const AssetError::Where& site) const {
+    if (auto it = checks_.find(std::type_index(typeid(component))); it != checks_.end()) it->second(component, site);
+}
+
+std::vector<SceneObject*> AssetLibrary::loadSceneObjects(std::string_view scenePath) {
+    const AssetFile scene = parseSceneFile(scenePath);
+    return builderFor(scene_).buildScene(scene);
+}
+
+void AssetLibrary::checkScene(std::string_view scenePath) {
+    std::vector<const AssetFile*> reached;
+    reached_ = &reached;
+    struct StopRecording {
+        std::vector<const AssetFile*>*& reached;
+        ~StopRecording() { reached = nullptr; }
+    } stop{reached_};
+
+    const AssetFile scene = parseSceneFile(scenePath);
+    // Built for real, every field read and every reference resolved, but in a scene of its own that
+    // never runs, and taken down before any component is created.
+    Scene scratch;
+    builderFor(scratch).checkScene(scene);
+    // Each template the scene came across is checked as a copy of its own too: one reached only
+    // through a field (what a spawner copies) has not been built yet. Checking one may reach more.
+    std::unordered_set<const AssetFile*> seen;
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        const AssetFile* file = reached[i];
+        if (!seen.insert(file).second || checkedTemplates_.count(file->path)) continue;
+        builderFor(scratch).checkTemplate(*file);
+    }
+    // Only once all of it passed: a template whose own check passed may still reach a broken one.
+    for (const AssetFile* file : seen) checkedTemplates_.insert(file->path);
 }
 
 std::vector<std::string> AssetLibrary::readBuildList(std::string_view path) const {
@@ -180,25 +237,17 @@ SceneObject* AssetLibrary::instantiate(const TemplateRef& tpl, const glm::vec3& 
                                        Transform* parent) {
     if (tpl.empty()) return nullptr;
     const AssetFile& file = templateOf(tpl, {tpl.path});
-    ObjectBuilder builder(scene_, registry_, [this](const std::string& p, const AssetError::Where& s) {
-        return TemplateRef{p, &loadTemplate(p, s)};
-    });
-    return builder.buildTemplate(file, parent ? &parent->object() : nullptr, position, rotation);
+    return builderFor(scene_).buildTemplate(file, parent ? &parent->object() : nullptr, position, rotation);
 }
 
 SceneObject* AssetLibrary::clone(const SceneObject& original, Transform* parent) {
     // Written out and read back exactly as a file would be: one code path for loading and copying.
     const LiveObjectWriter::Snapshot snapshot = LiveObjectWriter(registry_).write(original);
-    AssetFileParser parser(registry_, [this](const std::string& p, const AssetError::Where& s) -> const AssetFile& {
-        return loadTemplate(p, s);
-    });
+    const AssetFileParser parser = parserFor();
     const ObjectDesc desc = parser.parseObject(snapshot.object, "", "", "clone");
     const Transform& from = original.transform();
     Transform* beside = parent ? parent : from.parent();
-    ObjectBuilder builder(scene_, registry_, [this](const std::string& p, const AssetError::Where& s) {
-        return TemplateRef{p, &loadTemplate(p, s)};
-    });
-    return builder.buildClone(desc, snapshot, beside ? &beside->object() : nullptr, from.position(), from.rotation(),
+    return builderFor(scene_).buildClone(desc, snapshot, beside ? &beside->object() : nullptr, from.position(), from.rotation(),
                               from.lossyScale());
 }
 

@@ -74,7 +74,8 @@ void JsonFieldReader::field(std::string_view name, float& value) {
     const json* v = lookup(name);
     if (!v) return;
     if (!v->is_number()) fail(name, "expected a number, got " + shortText(*v));
-    value = v->get<float>();
+    std::string error;
+    if (!jsonvalues::toFloat(*v, value, error)) fail(name, error);
 }
 
 void JsonFieldReader::field(std::string_view name, std::string& value) {
@@ -175,6 +176,10 @@ void JsonFieldReader::enumeration(std::string_view name, int& value, std::span<c
         fail(name, "unknown enum name \"" + text + "\" (one of: " + known() + ")");
     }
     if (!v->is_number_integer()) fail(name, "expected an enum name or a whole number, got " + shortText(*v));
+    // A huge unsigned number would wrap round to a small negative one on the way to int64.
+    if (v->is_number_unsigned() && v->get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) {
+        fail(name, "whole number out of range: " + shortText(*v));
+    }
     const std::int64_t raw = v->get<std::int64_t>();
     if (!names.empty() && (raw < 0 || raw >= static_cast<std::int64_t>(names.size()))) {
         fail(name, "enum value " + shortText(*v) + " out of range (0.." + std::to_string(names.size() - 1) + ": " +

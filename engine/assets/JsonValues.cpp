@@ -1,5 +1,9 @@
 #include "engine/assets/JsonValues.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 #include "engine/scene/Angles.h"
 
 namespace engine::jsonvalues {
@@ -9,6 +13,25 @@ std::string shortText(const nlohmann::json& value) {
     constexpr std::size_t kLimit = 48;
     if (text.size() > kLimit) text = text.substr(0, kLimit - 3) + "...";
     return text;
+}
+
+bool toFloat(const nlohmann::json& value, float& out, std::string& error) {
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) {
+            error = "number out of range for a float (at most 3.4e38 either way): " + shortText(value);
+            return false;
+        }
+        out = static_cast<float>(d);
+        return true;
+    }
+    // Every 64-bit whole number fits a float's range, rounded.
+    if (value.is_number_unsigned()) {
+        out = static_cast<float>(value.get<std::uint64_t>());
+    } else {
+        out = static_cast<float>(value.get<std::int64_t>());
+    }
+    return true;
 }
 
 bool readFloats(const nlohmann::json& value, float* out, std::size_t n, std::string& error) {
@@ -25,7 +48,12 @@ bool readFloats(const nlohmann::json& value, float* out, std::size_t n, std::str
             "expected " + std::to_string(n) + " numbers, got " + std::to_string(value.size()) + ": " + shortText(value);
         return false;
     }
-    for (std::size_t i = 0; i < n; ++i) out[i] = value[i].get<float>();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!toFloat(value[i], out[i], error)) {
+            error = "element " + std::to_string(i) + ": " + error;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -49,21 +77,29 @@ std::optional<glm::vec4> parseColour(const std::string& text) {
 
 bool readRotation(const nlohmann::json& value, glm::quat& out, std::string& error) {
     float v[4];
-    if (value.is_array() && value.size() == 4 && readFloats(value, v, 4, error)) {
+    const bool numbers = value.is_array() && std::all_of(value.begin(), value.end(), [](const nlohmann::json& e) {
+        return e.is_number();
+    });
+    if (numbers && value.size() == 4) {
+        if (!readFloats(value, v, 4, error)) return false;
         // Exact quaternions let clones keep their rotation bit for bit.
         glm::quat q;
         q.x = v[0];
         q.y = v[1];
         q.z = v[2];
         q.w = v[3];
-        if (glm::length(q) < 1e-6f) {
+        // The length in double: four components near a float's limit would overflow it to infinity.
+        const double length = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w);
+        if (length < 1e-6) {
             error = "a rotation quaternion must not be zero";
             return false;
         }
+        if (length > 1e18) q = q * static_cast<float>(1.0 / length);
         out = glm::normalize(q);
         return true;
     }
     if (!readFloats(value, v, 3, error)) {
+        if (numbers && value.size() == 3) return false;  // the range of one of them
         error = "expected Euler angles [x, y, z] in degrees (or a quaternion [x, y, z, w]), got " + shortText(value);
         return false;
     }

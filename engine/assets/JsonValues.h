@@ -12,6 +12,9 @@ namespace engine::jsonvalues {
 
 // `value` as it appears in the file, shortened when long, for "got ..." in messages.
 std::string shortText(const nlohmann::json& value);
+// `value` (a number) as a float; false with `error` set when it lies beyond a float's range, which
+// would otherwise turn into infinity (or undefined behaviour) on the way in.
+bool toFloat(const nlohmann::json& value, float& out, std::string& error);
 // Reads an array of exactly `n` numbers into `out`; otherwise sets `error` and returns false.
 bool readFloats(const nlohmann::json& value, float* out, std::size_t n, std::string& error);
 // "#rrggbb" or "#rrggbbaa" as a colour with components in 0..1, or nothing if it is not one.

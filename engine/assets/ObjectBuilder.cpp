@@ -172,8 +172,9 @@ private:
     const Scope& scope_;
 };
 
-ObjectBuilder::ObjectBuilder(Scene& scene, const ComponentRegistry& registry, TemplateLoader templates)
-    : scene_(scene), registry_(registry), templates_(std::move(templates)) {}
+ObjectBuilder::ObjectBuilder(Scene& scene, const ComponentRegistry& registry, TemplateLoader templates,
+                             ComponentCheck check)
+    : scene_(scene), registry_(registry), templates_(std::move(templates)), check_(std::move(check)) {}
 
 template <class Build>
 auto ObjectBuilder::transaction(Build build) {
@@ -182,6 +183,7 @@ auto ObjectBuilder::transaction(Build build) {
     try {
         result = build();
         readFields();
+        runChecks();
     } catch (...) {
         rollBack();
         throw;
@@ -190,21 +192,45 @@ auto ObjectBuilder::transaction(Build build) {
     return result;
 }
 
+template <class Build>
+void ObjectBuilder::dryRun(Build build) {
+    scene_.beginBatch();
+    try {
+        build();
+        readFields();
+        runChecks();
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+    rollBack();
+}
+
+std::vector<SceneObject*> ObjectBuilder::buildSceneRoots(const AssetFile& file) {
+    Scope& scope = scopes_.emplace_back();
+    scope.kind = Scope::Kind::SceneFile;
+    for (const ObjectDesc& root : file.roots) {
+        scope.roots.push_back(&buildObject(root, nullptr, file.path, scope, root.builtName(), 1));
+    }
+    return scope.roots;
+}
+
 std::vector<SceneObject*> ObjectBuilder::buildScene(const AssetFile& file) {
-    return transaction([&] {
-        Scope& scope = scopes_.emplace_back();
-        scope.kind = Scope::Kind::SceneFile;
-        for (const ObjectDesc& root : file.roots) {
-            scope.roots.push_back(&buildObject(root, nullptr, file.path, scope, root.builtName()));
-        }
-        return scope.roots;
-    });
+    return transaction([&] { return buildSceneRoots(file); });
+}
+
+void ObjectBuilder::checkScene(const AssetFile& file) {
+    dryRun([&] { buildSceneRoots(file); });
+}
+
+void ObjectBuilder::checkTemplate(const AssetFile& file) {
+    dryRun([&] { buildTemplateRoot(file, nullptr, 1); });
 }
 
 SceneObject* ObjectBuilder::buildTemplate(const AssetFile& file, SceneObject* parent, const glm::vec3& position,
                                           const glm::quat& rotation) {
     return transaction([&] {
-        SceneObject& root = buildTemplateRoot(file, parent);
+        SceneObject& root = buildTemplateRoot(file, parent, 1);
         root.transform().setPositionAndRotation(position, rotation);
         return &root;
     });
@@ -217,7 +243,7 @@ SceneObject* ObjectBuilder::buildClone(const ObjectDesc& desc, const LiveObjectW
     return transaction([&] {
         Scope& scope = scopes_.emplace_back();
         scope.kind = Scope::Kind::Clone;
-        SceneObject& root = buildObject(desc, parent, "", scope, desc.name);
+        SceneObject& root = buildObject(desc, parent, "", scope, desc.name, 1);
         root.transform().setPositionAndRotation(position, rotation);
         const glm::vec3 parentScale = parent ? parent->transform().lossyScale() : glm::vec3(1.0f);
         glm::vec3 local = scale;
@@ -230,8 +256,12 @@ SceneObject* ObjectBuilder::buildClone(const ObjectDesc& desc, const LiveObjectW
 }
 
 SceneObject& ObjectBuilder::buildObject(const ObjectDesc& desc, SceneObject* parent, const std::string& file,
-                                        Scope& scope, const std::string& path) {
-    if (desc.instanceOf) return buildInstance(desc, parent, file, scope, path);
+                                        Scope& scope, const std::string& path, int depth) {
+    if (depth > kMaxObjectDepth) {
+        throw AssetError({file, path}, "objects nested more than " + std::to_string(kMaxObjectDepth) +
+                                           " deep (counting the parts of template instances)");
+    }
+    if (desc.instanceOf) return buildInstance(desc, parent, file, scope, path, depth);
     SceneObject& o = scene_.createObject(desc.name, parent);
     built_.push_back(&o);
     applySettings(o, desc.settings);
@@ -243,25 +273,29 @@ SceneObject& ObjectBuilder::buildObject(const ObjectDesc& desc, SceneObject* par
         // field of the build has been read.
         Component& added = o.attach(std::move(made));
         if (!c.fields.empty()) pending_.push_back({&added, &c.fields, &scope, {file, path, c.type}});
+        if (check_) {
+            madeIndex_.emplace(&added, made_.size());
+            made_.push_back({&added, {file, path, c.type}});
+        }
     }
     for (const ObjectDesc& child : desc.children) {
-        buildObject(child, &o, file, scope, path + "/" + child.builtName());
+        buildObject(child, &o, file, scope, path + "/" + child.builtName(), depth + 1);
     }
     return o;
 }
 
-SceneObject& ObjectBuilder::buildTemplateRoot(const AssetFile& file, SceneObject* parent) {
+SceneObject& ObjectBuilder::buildTemplateRoot(const AssetFile& file, SceneObject* parent, int depth) {
     Scope& scope = scopes_.emplace_back();
     scope.kind = Scope::Kind::Template;
     const ObjectDesc& root = file.root();
-    SceneObject& o = buildObject(root, parent, file.path, scope, root.builtName());
+    SceneObject& o = buildObject(root, parent, file.path, scope, root.builtName(), depth);
     scope.root = &o;
     return o;
 }
 
 SceneObject& ObjectBuilder::buildInstance(const ObjectDesc& desc, SceneObject* parent, const std::string& file,
-                                          Scope& scope, const std::string& path) {
-    SceneObject& o = buildTemplateRoot(*desc.instanceOf, parent);
+                                          Scope& scope, const std::string& path, int depth) {
+    SceneObject& o = buildTemplateRoot(*desc.instanceOf, parent, depth);
     if (!desc.name.empty()) o.setName(desc.name);
     applySettings(o, desc.settings);
     // Overrides are read after the template's own values, and resolve their references in the file
@@ -301,7 +335,10 @@ void ObjectBuilder::applyOverride(const ObjectDesc::OverrideDesc& ov, SceneObjec
         throw AssetError({file, targetPath, "", ov.key}, detail);
     }
     if (ov.enabled) chosen->setEnabled(*ov.enabled);
-    if (!ov.fields.empty()) pending_.push_back({chosen, &ov.fields, &scope, {file, targetPath, ov.component}});
+    if (ov.fields.empty()) return;
+    pending_.push_back({chosen, &ov.fields, &scope, {file, targetPath, ov.component}});
+    // The last file to write a component's fields is the one to blame for what they name.
+    if (auto it = madeIndex_.find(chosen); it != madeIndex_.end()) made_[it->second].site = {file, targetPath, ov.component};
 }
 
 void ObjectBuilder::readFields() {
@@ -310,6 +347,10 @@ void ObjectBuilder::readFields() {
         JsonFieldReader reader(*p.fields, links, p.where);
         reader.read(*p.component);
     }
+}
+
+void ObjectBuilder::runChecks() {
+    for (const Made& m : made_) check_(*m.component, m.site);
 }
 
 void ObjectBuilder::rollBack() {

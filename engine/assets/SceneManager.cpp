@@ -55,6 +55,10 @@ const std::string& SceneManager::scenePath(int buildIndex) const {
     return buildList_[static_cast<std::size_t>(buildIndex)];
 }
 
+void SceneManager::validateBuildList() {
+    for (const std::string& path : buildList_) assets_.checkScene(path);
+}
+
 void SceneManager::loadScene(int buildIndex) {
     checkIndex(buildIndex);
     pending_ = buildIndex;

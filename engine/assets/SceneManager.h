@@ -35,6 +35,10 @@ public:
     // Loads that scene at once: unloads the level, builds the scene, raises sceneLoaded.
     void loadSceneNow(int buildIndex);
     bool loadPending() const { return pending_ >= 0; }  // a deferred load is waiting
+    // Checks every scene of the build list and every template and state graph they reach, as their
+    // loads would, without building anything: call it at start-up so that a broken later level is
+    // refused then, with the AssetError its load would give, rather than when the player reaches it.
+    void validateBuildList();
 
     Signal<int> sceneLoaded;  // raised with the build index after a load
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "ScratchFolder.h"
 
 // Small components with one field of every kind, and a fixture with a throwaway assets folder.
 namespace assets_test {
@@ -128,34 +128,30 @@ class Unlisted : public Component {};
 class AssetTest : public ::testing::Test {
 protected:
     AssetTest() {
-        static int serial = 0;
-        root = std::filesystem::temp_directory_path() /
-               ("lariat-assets-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
         registry.add<Spawner>("Spawner");
         registry.add<Counter>("Counter");
         assets = std::make_unique<AssetLibrary>(root, registry, scene);
         journal.clear();
     }
-    ~AssetTest() override {
-        assets.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    ~AssetTest() override { assets.reset(); }
 
     // Writes an asset file (folders made as needed).
-    void write(const std::string& assetPath, const std::string& text) const {
-        const auto file = root / assetPath;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
+    void write(const std::string& assetPath, const std::string& text) const { folder.write(assetPath, text); }
 
-    std::filesystem::path root;
+    ScratchFolder folder{"lariat-assets"};
+    std::filesystem::path root = folder.path();
     ComponentRegistry registry;
     Scene scene;
     std::unique_ptr<AssetLibrary> assets;
 };
+
+// Checks that `e` is about `file` (its message starts with it) and says `phrase`.
+inline void expectFault(const AssetError& e, const std::string& file, const std::string& phrase) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find(phrase), std::string::npos) << what;
+    EXPECT_EQ(e.file(), file) << what;
+    EXPECT_EQ(what.rfind(file, 0), 0u) << what;
+}
 
 // Counts the journal entries that end with `call`.
 inline int countCalls(const std::string& call) {

@@ -141,9 +141,7 @@ TEST_F(AssetBrokenFiles, EachBrokenFileIsRefusedWithAMessageThatPlacesTheFaultAn
             ADD_FAILURE() << "loaded without complaint";
         } catch (const AssetError& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find(c.phrase), std::string::npos) << what;
-            EXPECT_EQ(e.file(), c.file) << what;
-            EXPECT_EQ(what.rfind(c.file, 0), 0u) << what;
+            expectFault(e, c.file, c.phrase);
             EXPECT_EQ(e.objectPath(), c.object) << what;
             EXPECT_EQ(e.component(), c.component) << what;
             EXPECT_EQ(e.field(), c.field) << what;
