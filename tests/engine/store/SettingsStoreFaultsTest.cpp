@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -719,9 +720,20 @@ struct ReadOnlyCase {
     const char* problem;  // the message after "settings store <file>: "; {locked} is the locked folder
 };
 
+void storeWithCows(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    SettingsStore::openFile(file)->setInt("cows", 3);
+}
+
+// Read-only for its owner, the test's user or, as root, the user the opening child becomes.
+void lock(const fs::path& path) {
+    fs::permissions(path, fs::is_directory(path) ? fs::perms::owner_read | fs::perms::owner_exec
+                                                 : fs::perms::owner_read);
+}
+
 void lockedFolder(const fs::path& folder) {
     fs::create_directory(folder / "locked");
-    fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    lock(folder / "locked");
 }
 
 const ReadOnlyCase kReadOnlyCases[] = {
@@ -730,18 +742,16 @@ const ReadOnlyCase kReadOnlyCases[] = {
     // SQLite can read the file, but not make its log beside it, and used to blame the file.
     {"StoreInAReadOnlyFolder", "locked/settings.db",
      [](const fs::path& folder) {
-         fs::create_directory(folder / "locked");
-         SettingsStore::openFile(folder / "locked" / "settings.db")->setInt("cows", 3);
-         fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+         storeWithCows(folder / "locked" / "settings.db");
+         lock(folder / "locked");
      },
      "cannot be opened for writing: its folder {locked} is read-only"},
     {"MissingFolderInAReadOnlyOne", "locked/lariat/settings.db", lockedFolder,
      "cannot create folder {locked}/lariat: its folder {locked} is read-only"},
     {"ReadOnlyStore", "open/settings.db",
      [](const fs::path& folder) {
-         fs::create_directory(folder / "open");
-         SettingsStore::openFile(folder / "open" / "settings.db")->setInt("cows", 3);
-         fs::permissions(folder / "open" / "settings.db", fs::perms::owner_read);
+         storeWithCows(folder / "open" / "settings.db");
+         lock(folder / "open" / "settings.db");
      },
      "cannot be opened for writing: the file is read-only"},
 };
@@ -781,45 +791,24 @@ constexpr int kCannotDropRoot = 30;
 // bits say no: as root, the child hands the test folder to the "nobody" user and becomes it. Returns
 // the child's exit code and what it wrote: "opened", or the error's kind and message.
 std::pair<int, std::string> openAsAnOrdinaryUser(const fs::path& folder, const fs::path& store) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        throw std::runtime_error("cannot make a pipe");
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
+    return StoreTestFolder::runInChild([&] {
         constexpr uid_t kNobody = 65534;
         if (geteuid() == 0) {
             bool handedOver = lchown(folder.c_str(), kNobody, kNobody) == 0;
             for (const auto& entry : fs::recursive_directory_iterator(folder)) {
                 handedOver = handedOver && lchown(entry.path().c_str(), kNobody, kNobody) == 0;
             }
-            if (!handedOver || setgid(kNobody) != 0 || setuid(kNobody) != 0 || geteuid() != kNobody) {
+            if (!handedOver || setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0 || geteuid() != kNobody) {
                 _exit(kCannotDropRoot);
             }
         }
-        std::string said;
         try {
             SettingsStore::openFile(store);
-            said = "opened";
+            return std::string("opened");
         } catch (const StoreError& error) {
-            said = std::to_string(static_cast<int>(error.kind())) + " " + error.what();
+            return std::to_string(static_cast<int>(error.kind())) + " " + error.what();
         }
-        const bool written = write(ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
-        _exit(written ? 0 : 1);
-    }
-    close(ends[1]);
-    std::string said;
-    char buffer[4096];
-    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
-        said.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(ends[0]);
-    int status = 0;
-    if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        throw std::runtime_error("the child that opens the store did not finish");
-    }
-    return {WEXITSTATUS(status), said};
+    });
 }
 
 TEST_P(ReadOnlyTest, IsRefusedWithAMessageThatNamesWhatToFixAndTouchesNothing) {

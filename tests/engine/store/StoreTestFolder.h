@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A fresh folder under the system temp folder for one test, removed with everything in it afterwards.
 class StoreTestFolder {
@@ -39,6 +40,29 @@ public:
     // The files are read by a child process: closing a handle on the database here would silently drop
     // the lock a store in this process holds on it, since POSIX locks go with any close by the process.
     std::map<std::string, std::string> contents() const {
+        const auto [code, listing] = runInChild([&] {
+            std::string out;
+            for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+                const std::string bytes = read(entry.path());
+                out += entry.path().filename().string() + '\n' + std::to_string(bytes.size()) + " bytes, hash " +
+                       std::to_string(std::hash<std::string>{}(bytes)) + '\n';
+            }
+            return out;
+        });
+        if (code != 0) {
+            throw std::runtime_error("cannot list the temp folder");
+        }
+        std::map<std::string, std::string> files;
+        std::istringstream lines(listing);
+        for (std::string name, summary; std::getline(lines, name) && std::getline(lines, summary);) {
+            files[name] = summary;
+        }
+        return files;
+    }
+
+    // Runs `work` in a forked child and returns the child's exit code (0 once `work` returns; `work`
+    // may _exit with its own) and the text `work` returned.
+    static std::pair<int, std::string> runInChild(const std::function<std::string()>& work) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
             throw std::runtime_error("cannot make a pipe");
@@ -46,12 +70,7 @@ public:
         const pid_t child = fork();
         if (child == 0) {
             close(pipeEnds[0]);
-            std::string out;
-            for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-                const std::string bytes = read(entry.path());
-                out += entry.path().filename().string() + '\n' + std::to_string(bytes.size()) + " bytes, hash " +
-                       std::to_string(std::hash<std::string>{}(bytes)) + '\n';
-            }
+            const std::string out = work();
             for (std::size_t done = 0; done < out.size();) {
                 const ssize_t n = ::write(pipeEnds[1], out.data() + done, out.size() - done);
                 if (n <= 0) {
@@ -69,15 +88,10 @@ public:
         }
         close(pipeEnds[0]);
         int status = 0;
-        if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            throw std::runtime_error("cannot list the temp folder");
+        if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+            throw std::runtime_error("a child process of the test did not finish");
         }
-        std::map<std::string, std::string> files;
-        std::istringstream lines(in);
-        for (std::string name, summary; std::getline(lines, name) && std::getline(lines, summary);) {
-            files[name] = summary;
-        }
-        return files;
+        return {WEXITSTATUS(status), in};
     }
 
     static std::string read(const std::filesystem::path& file) {
