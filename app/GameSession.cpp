@@ -25,6 +25,7 @@ GameSession::GameSession(const std::filesystem::path& assets, std::uint64_t seed
     engine::StateGraphLibrary& graphs = scene_.system<engine::StateGraphLibrary>();
     game::registerGameStateCallbacks(graphs.callbacks());
     graphs.useAssets(library_);
+    scenes_.validateBuildList();  // a broken later level is refused now, not when the player gets there
     // Each level's walkable surface is built as it loads, so its first frame has it whole.
     engine::NavWorld& nav = scene_.system<engine::NavWorld>();
     scenes_.sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
