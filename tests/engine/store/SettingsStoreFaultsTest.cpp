@@ -43,17 +43,18 @@ using ::testing::StartsWith;
 
 // ---- A copy of this program with the fault library preloaded ----------------------------------------
 
-struct Ended {
-    int status = -1;     // as waitpid reports it
-    std::string output;  // stdout and stderr together
-    bool killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
-    bool exitedWith(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+// A copy of this program under way: see startCopy.
+struct Copy {
+    pid_t pid = -1;
+    fs::path output;  // where its stdout and stderr go
 };
 
-// Runs this test program again with `variables` added to its environment and the fault library
-// preloaded. AddressSanitizer wants its own runtime first among the loaded libraries and aborts
-// otherwise; the fault library calls through to it, so that check is switched off in the copy.
-Ended runCopy(const std::map<std::string, std::string>& variables, const std::vector<std::string>& args = {}) {
+// Starts this test program again with `variables` added to its environment and the fault library
+// preloaded; its output goes to the file `output`. AddressSanitizer wants its own runtime first among
+// the loaded libraries and aborts otherwise; the fault library calls through to it, so that check is
+// switched off in the copy.
+Copy startCopy(const std::map<std::string, std::string>& variables, const std::vector<std::string>& args,
+               const fs::path& output) {
     std::map<std::string, std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -72,43 +73,57 @@ Ended runCopy(const std::map<std::string, std::string>& variables, const std::ve
     for (const auto& [name, value] : env) {
         envText.push_back(name + "=" + value);
     }
-    std::vector<char*> envp;
-    for (auto& text : envText) {
-        envp.push_back(text.data());
-    }
-    envp.push_back(nullptr);
     std::vector<std::string> argText = {"test_engine_store"};
     argText.insert(argText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& text : argText) {
-        argv.push_back(text.data());
-    }
-    argv.push_back(nullptr);
+    const auto pointers = [](std::vector<std::string>& texts) {
+        std::vector<char*> list;
+        for (auto& text : texts) {
+            list.push_back(text.data());
+        }
+        list.push_back(nullptr);
+        return list;
+    };
+    std::vector<char*> envp = pointers(envText);
+    std::vector<char*> argv = pointers(argText);
 
-    int ends[2];
-    if (pipe(ends) != 0) {
-        throw std::runtime_error("cannot make a pipe");
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        throw std::runtime_error("cannot make " + output.string());
     }
     const pid_t child = fork();
     if (child == 0) {
-        dup2(ends[1], 1);
-        dup2(ends[1], 2);
-        close(ends[0]);
-        close(ends[1]);
+        dup2(out, 1);
+        dup2(out, 2);
         execve("/proc/self/exe", argv.data(), envp.data());
         _exit(127);
     }
-    close(ends[1]);
+    close(out);
+    if (child == -1) {
+        throw std::runtime_error("cannot start a copy of the test program");
+    }
+    return {child, output};
+}
+
+// How a copy ended.
+struct Ended {
+    int status = -1;     // as waitpid reports it
+    std::string output;  // stdout and stderr together
+    bool killed() const { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+    bool exitedWith(int code) const { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+};
+
+Ended finish(const Copy& copy) {
     Ended ended;
-    char buffer[4096];
-    for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
-        ended.output.append(buffer, static_cast<std::size_t>(n));
+    if (waitpid(copy.pid, &ended.status, 0) != copy.pid) {
+        throw std::runtime_error("lost a copy of the test program");
     }
-    close(ends[0]);
-    if (child == -1 || waitpid(child, &ended.status, 0) != child) {
-        throw std::runtime_error("cannot run a copy of the test program");
-    }
+    ended.output = StoreTestFolder::read(copy.output);
     return ended;
+}
+
+Ended runCopy(const std::map<std::string, std::string>& variables, const fs::path& output,
+              const std::vector<std::string>& args = {}) {
+    return finish(startCopy(variables, args, output));
 }
 
 // The fault library's controls, when it is loaded into this process.
@@ -134,8 +149,9 @@ bool inCopyWithFaults() {
         return true;
     }
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const Ended ended =
-        runCopy({}, {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+    const StoreTestFolder scratch;
+    const Ended ended = runCopy({}, scratch / "output",
+                                {std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
     EXPECT_TRUE(ended.exitedWith(0)) << ended.output;
     // Passed, and not skipped or filtered away: the copy did run the checks.
     EXPECT_THAT(ended.output, HasSubstr("[  PASSED  ] 1 test.")) << ended.output;
@@ -269,16 +285,16 @@ int changesDone(const fs::path& progress) {
     return done;
 }
 
-// Plays a script in a copy with the store's files watched. Syncs are skipped: they cannot change
-// what a kill leaves behind, and on some disks they cost more than the rest of the run.
-Ended runScript(const std::string& script, const fs::path& store, const fs::path& progress,
-                std::map<std::string, std::string> variables) {
+// Starts a copy that plays a script with the store's files watched, in `folder`. Syncs are skipped:
+// they cannot change what a kill leaves behind, and on some disks they cost more than the rest of the run.
+Copy startScript(const std::string& script, const fs::path& folder, std::map<std::string, std::string> variables) {
+    const fs::path store = folder / "settings.db";
     variables.insert({{kScriptVariable, script},
                       {kStoreVariable, store.string()},
-                      {kProgressVariable, progress.string()},
+                      {kProgressVariable, (folder / "progress.log").string()},
                       {"LARIAT_WRITE_FAULTS_PATH", store.string()},
                       {"LARIAT_WRITE_FAULTS_NOSYNC", "1"}});
-    return runCopy(variables);
+    return startCopy(variables, {}, folder / "output.log");
 }
 
 // One counted call of the script's run, as the fault library logged it.
@@ -292,8 +308,9 @@ struct WritePoint {
 // Plays the whole script once with every write counted, and returns the write points in order.
 std::vector<WritePoint> countWritePoints(const std::string& script, const fs::path& folder) {
     fs::create_directories(folder);
-    const fs::path log = folder / "count.log";
-    const Ended ended = runScript(script, folder / "settings.db", log, {{"LARIAT_WRITE_FAULTS_LOG", log.string()}});
+    // The progress file is the log too, so that each write point knows which change it belongs to.
+    const fs::path log = folder / "progress.log";
+    const Ended ended = finish(startScript(script, folder, {{"LARIAT_WRITE_FAULTS_LOG", log.string()}}));
     if (!ended.exitedWith(kScriptDone)) {
         ADD_FAILURE() << "the counting run of \"" << script << "\" failed: " << ended.output;
         return {};
@@ -313,17 +330,14 @@ std::vector<WritePoint> countWritePoints(const std::string& script, const fs::pa
     return points;
 }
 
-// Kills a run of the script at write point `n`, then opens the store as the next start would: it
-// must open, hold every change that had returned, and for the change under way either its old or its
-// new value; afterwards it must take a change and open again.
-void killAndReopen(const std::string& script, long n, const fs::path& folder) {
+void checkAfterKill(const std::string& script, long n, const Copy& copy) {
     SCOPED_TRACE("\"" + script + "\" killed at write " + std::to_string(n));
-    const fs::path store = folder / "settings.db";
-    const fs::path progress = folder / "progress.log";
-    const Ended ended = runScript(script, store, progress, {{"LARIAT_WRITE_FAULTS", "kill:" + std::to_string(n)}});
+    const Ended ended = finish(copy);
     ASSERT_TRUE(ended.killed()) << "the run was not killed there: " << ended.output;
+    const fs::path folder = copy.output.parent_path();
+    const fs::path store = folder / "settings.db";
 
-    const int done = changesDone(progress);
+    const int done = changesDone(folder / "progress.log");
     Model before;
     for (int i = 0; i < done; ++i) {
         perform(scriptOp(i), before);
@@ -354,6 +368,29 @@ void killAndReopen(const std::string& script, long n, const fs::path& folder) {
     EXPECT_EQ(SettingsStore::openFile(store)->getInt("after the kill"), 1);
 }
 
+// Kills runs of the script, each at one of the write points `ns`, and after each opens the store as
+// the next start would: it must open, hold every change that had returned, and for the change under
+// way either its old or its new value; afterwards it must take a change and open again. A few runs go
+// at once, each in a folder of its own below `folder`.
+void killAndReopen(const std::string& script, const std::vector<long>& ns, const fs::path& folder) {
+    constexpr std::size_t kAtOnce = 4;
+    for (std::size_t first = 0; first < ns.size(); first += kAtOnce) {
+        std::vector<std::pair<long, Copy>> runs;
+        for (std::size_t i = first; i < std::min(first + kAtOnce, ns.size()); ++i) {
+            const fs::path run = folder / ("killed at " + std::to_string(ns[i]));
+            fs::create_directory(run);
+            runs.emplace_back(ns[i], startScript(script, run, {{"LARIAT_WRITE_FAULTS", "kill:" + std::to_string(ns[i])}}));
+        }
+        for (const auto& [n, copy] : runs) {
+            checkAfterKill(script, n, copy);
+            if (::testing::Test::HasFailure()) {
+                return;  // one broken run says it all; the rest would repeat it
+            }
+            fs::remove_all(copy.output.parent_path());
+        }
+    }
+}
+
 // ---- Killed at a write ------------------------------------------------------------------------------
 
 // The first start journals twice before the log exists (the new file's first page, then its switch to
@@ -365,11 +402,11 @@ TEST(SettingsStoreKillTest, AFirstStartKilledAtAnyWriteOpensNextTime) {
                             [](const WritePoint& p) { return p.file == "settings.db-journal"; }),
               2)
         << "the first start no longer goes through a journal; this test has lost its point";
+    std::vector<long> all;
     for (const auto& point : points) {
-        const fs::path run = folder / ("kill at " + std::to_string(point.n));
-        fs::create_directory(run);
-        killAndReopen("first start", point.n, run);
+        all.push_back(point.n);
     }
+    killAndReopen("first start", all, folder.path());
 }
 
 // Picks the write points of a long run worth a kill: every one that is not a page write to the log or
@@ -425,15 +462,7 @@ TEST(SettingsStoreKillTest, AWholeRunKilledAtItsWritesKeepsEveryCommittedChange)
               2);
 
     const auto chosen = pointsWorthAKill(points);
-    for (const long n : chosen) {
-        const fs::path run = folder / ("kill at " + std::to_string(n));
-        fs::create_directory(run);
-        killAndReopen("whole run", n, run);
-        if (HasFatalFailure()) {
-            return;
-        }
-        fs::remove_all(run);
-    }
+    killAndReopen("whole run", chosen, folder.path());
     std::printf("killed the run at %zu of its %zu write points\n", chosen.size(), points.size());
 }
 
@@ -517,7 +546,7 @@ TEST_P(UnfinishedWriteTest, OpensOnlyWhenPlayingTheJournalBackLosesNothing) {
         } else {
             variables["LARIAT_WRITE_FAULTS"] = "kill:" + std::to_string(lastFileWrite);
         }
-        const Ended ended = runCopy(variables);
+        const Ended ended = runCopy(variables, folder / "output.log");
         if (folder == counting) {
             ASSERT_TRUE(ended.exitedWith(0)) << ended.output;
             std::ifstream in(log);
