@@ -334,7 +334,8 @@ std::unique_ptr<SettingsStore> SettingsStore::openFile(const fs::path& file) {
         // the game fails at once instead of waiting (the busy timeout stays 0). It also keeps the log
         // index in our memory, so no -shm file appears next to the player's file.
         run(raw, file, "PRAGMA locking_mode=EXCLUSIVE");
-        // Takes the lock and reads the header; an empty write transaction writes nothing.
+        // Takes the lock and reads the header. An empty write transaction writes nothing, except on a
+        // new file, whose empty first page it writes through a journal.
         run(raw, file, "BEGIN EXCLUSIVE; COMMIT;");
 
         const auto check = rows(raw, file, "PRAGMA quick_check(3)");

@@ -407,6 +407,7 @@ TEST(SettingsStoreKillTest, AFirstStartKilledAtAnyWriteOpensNextTime) {
         all.push_back(point.n);
     }
     killAndReopen("first start", all, folder.path());
+    std::printf("killed the first start at each of its %zu write points\n", all.size());
 }
 
 // Picks the write points of a long run worth a kill: every one that is not a page write to the log or
