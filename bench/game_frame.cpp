@@ -35,8 +35,11 @@ void topUpPens(engine::Scene& scene) {
             auto* animal = made ? made->getComponent<game::AnimalController>() : nullptr;
             if (!animal) continue;
             animal->isAnimalinList = true;
-            stack->itemsOnPlayer.push_back(made->ref());
-            animal->Dropped(pen->dropPosition, pen->fenchAnimalList, pen->AnimalType());
+            // Onto the stack with its slot, as a finished catch leaves it, so that the drop's step down
+            // leaves the marker where the bot's own catches expect it.
+            stack->Push(made->ref());
+            stack->raiseMarker(stack->isHorsePlayer);
+            if (animal->Dropped(pen->dropPosition, pen->AnimalType())) pen->TakeIn(made->ref());
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -36,10 +37,6 @@ constexpr float kNoScale = -1.0f;
 // The state machine sits on the animal or on one of its children (the model).
 engine::StateMachine* machineOf(const engine::SceneObject& animal) {
     return animal.getComponentInChildren<engine::StateMachine>(true);
-}
-
-void removeFrom(std::vector<engine::ObjectRef>& list, engine::ObjectRef item) {
-    std::erase(list, item);
 }
 
 }  // namespace
@@ -89,18 +86,14 @@ void AnimalController::StopCatching() {
     stopRoutine(catchingCorotine);
 }
 
-void AnimalController::Dropped(std::vector<engine::ObjectRef>& fencePosition,
-                               std::vector<engine::ObjectRef>& fenchAnimalList, Enums animalType) {
-    if (animalType != meAnimalType) return;
-    PlayerStackController* stack = PlayerStackController::Instance;
+bool AnimalController::Dropped(const std::vector<engine::ObjectRef>& fencePosition, Enums animalType) {
+    if (animalType != meAnimalType) return false;
     // Only a carried animal can be dropped: asked twice (two passes, or a pen and the auction ring in
     // one step), it would be listed twice and lower the marker twice.
-    if (stack && std::find(stack->itemsOnPlayer.begin(), stack->itemsOnPlayer.end(), object().ref()) ==
-                     stack->itemsOnPlayer.end())
-        return;
-    fenchAnimalList.push_back(object().ref());
-    if (stack) removeFrom(stack->itemsOnPlayer, object().ref());
+    PlayerStackController* stack = PlayerStackController::Instance;
+    if (stack && !stack->Pop(object().ref())) return false;
     UnStacked(fencePosition);
+    return true;
 }
 
 Enums AnimalController::MyType() { return meAnimalType; }
@@ -134,7 +127,7 @@ void AnimalController::Stacked() {
     isAnimalinList = true;
     Events::ThrowRopeEvent.raise();
     PlayerStackController* stack = PlayerStackController::Instance;
-    if (stack) stack->itemsOnPlayer.push_back(object().ref());
+    if (stack) stack->Push(object().ref());
 
     if (auto* box = object().getComponent<engine::BoxVolume>()) box->setEnabled(false);
     if (auto* agent = object().getComponent<engine::NavAgent>()) agent->setEnabled(false);
@@ -170,28 +163,31 @@ void AnimalController::Stacked() {
     TutorialController* tutorial = TutorialController::instance;
     if (isTutorialAnimal && tutorial) {
         if (!SavedProgress::has(SaveKeys::tut_koyun) && meAnimalType == Enums::Sheep) {
-            removeFrom(tutorial->sheepList, object().ref());
+            tutorial->ForgetTutorialAnimal(meAnimalType, object().ref());
             tutorial->FindSheepTutorial();
         }
         if (!SavedProgress::has(SaveKeys::tut_turkey) && meAnimalType == Enums::Turkey) {
-            removeFrom(tutorial->turkeyList, object().ref());
+            tutorial->ForgetTutorialAnimal(meAnimalType, object().ref());
             tutorial->FindTurkeyTutorial();
         }
     }
 }
 
-void AnimalController::UnStacked(std::vector<engine::ObjectRef>& fencePositions) {
+void AnimalController::UnStacked(const std::vector<engine::ObjectRef>& fencePositions) {
     // A pen may take the animal before it has landed on the stack; its lift must not fight the drop.
     stopRoutine(liftFlight_);
     if (engine::SceneObject* coil = halatTopluluk.get()) coil->setActive(false);
     object().setParent(nullptr, true);
     Vibration::Vibrate(10);
 
-    std::erase_if(fencePositions, [](const engine::ObjectRef& p) { return !p; });
-    if (!fencePositions.empty()) {
-        const int i = scene().random().range(0, static_cast<int>(fencePositions.size()));
-        startRoutine(MovetoMovingObjectWithRising(object().ref(), fencePositions[static_cast<std::size_t>(i)],
-                                                  kFlightDuration, glm::vec3(0.0f)));
+    // A spot removed from the level is passed over; the pen's own list stays as the pen keeps it.
+    std::vector<engine::ObjectRef> spots;
+    std::copy_if(fencePositions.begin(), fencePositions.end(), std::back_inserter(spots),
+                 [](const engine::ObjectRef& p) { return static_cast<bool>(p); });
+    if (!spots.empty()) {
+        const int i = scene().random().range(0, static_cast<int>(spots.size()));
+        startRoutine(MovetoMovingObjectWithRising(object().ref(), spots[static_cast<std::size_t>(i)], kFlightDuration,
+                                                  glm::vec3(0.0f)));
     } else {
         // A pen without drop spots: the animal settles where it was let go rather than being lost.
         startRoutine(MovetoMovingObjectWithRising(object().ref(), object().ref(), 0.0f, glm::vec3(0.0f)));

@@ -39,8 +39,8 @@ public:
 
     void StartCatching(engine::Transform& playerPosition) override;  // starts the catch timer
     void StopCatching() override;                                     // abandons a catch, timer back to full
-    void Dropped(std::vector<engine::ObjectRef>& fencePosition, std::vector<engine::ObjectRef>& fenchAnimalList,
-                 Enums animalType) override;  // taken off the stack into a pen of its kind
+    // Off the stack and on its way to a spot of a place of its kind; false when it stays where it is.
+    bool Dropped(const std::vector<engine::ObjectRef>& fencePosition, Enums animalType) override;
     Enums MyType() override;                  // its kind
 
     // Lift-flight target scale for a kind, or a negative value when that flight keeps the scale.
@@ -56,7 +56,7 @@ protected:
 
 private:
     void Stacked();                                                  // onto the player's stack, once
-    void UnStacked(std::vector<engine::ObjectRef>& fencePositions);  // off the stack, to a random drop spot
+    void UnStacked(const std::vector<engine::ObjectRef>& fencePositions);  // off the player, to a random drop spot
     void Stacked_NormalPlayer();    // the foot marker one slot up
     void Stacked_HorsePlayer();     // the horse marker one slot up
     void UNStacked_NormalPlayer();  // the foot marker one slot down

@@ -49,8 +49,7 @@ void AnimalSpawner::AnimalCreatorVoid() {
     const AnimalController* animal = clone->getComponent<AnimalController>();
     TutorialController* tutorial = TutorialController::instance;
     if (!animal || !tutorial) return;
-    if (animal->meAnimalType == Enums::Sheep) tutorial->sheepList.emplace_back(clone);
-    if (animal->meAnimalType == Enums::Turkey) tutorial->turkeyList.emplace_back(clone);
+    tutorial->AddTutorialAnimal(animal->meAnimalType, clone);
     if (!SavedProgress::has(SaveKeys::auctionAlan) && animal->meAnimalType == Enums::Dalton) {
         TutorialController::SetOn(tutorial->LR_animal, true);
         TutorialController::SetOn(tutorial->LR_door, true);

@@ -13,9 +13,9 @@ public:
     virtual ~IDropable() = default;
     // The thing's kind, matched against the pen's.
     virtual Enums MyType() = 0;
-    // It has been put into a pen: the pen's standing places, the animals already inside, and its kind.
-    virtual void Dropped(std::vector<engine::ObjectRef>& fencePosition, std::vector<engine::ObjectRef>& fenchAnimalList,
-                         Enums animalType) = 0;
+    // Asked into a place that takes `animalType`, with its standing spots: true when the thing has left
+    // the stack for one of them, so that the place lists it in its own record.
+    virtual bool Dropped(const std::vector<engine::ObjectRef>& fencePosition, Enums animalType) = 0;
 
 protected:
     IDropable() = default;

@@ -1,5 +1,7 @@
 #include "game/player/PlayerStackController.h"
 
+#include <algorithm>
+
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Events.h"
@@ -58,6 +60,21 @@ void PlayerStackController::UpdateCapasity() { maxItemsOnPlayer = SavedProgress:
 void PlayerStackController::UpdateMyLevel() {
     myLevel = SavedProgress::get(SaveKeys::gameLevel);
     if (UIManager* ui = UIManager::Instance) ui->UpdateLevelwithUI();
+}
+
+bool PlayerStackController::Push(engine::ObjectRef item) {
+    // Listed twice, one animal would hold two slots and the pens would try to take it twice.
+    if (Carries(item)) return false;
+    itemsOnPlayer.push_back(item);
+    return true;
+}
+
+bool PlayerStackController::Pop(engine::ObjectRef item) {
+    return std::erase(itemsOnPlayer, item) > 0;
+}
+
+bool PlayerStackController::Carries(engine::ObjectRef item) const {
+    return std::find(itemsOnPlayer.begin(), itemsOnPlayer.end(), item) != itemsOnPlayer.end();
 }
 
 engine::ObjectRef PlayerStackController::activeMarker() const { return isHorsePlayer ? stackPosOnHorse : stackPos; }

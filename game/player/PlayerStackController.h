@@ -12,12 +12,13 @@ namespace game {
 
 // The one record of what the cowboy carries and may carry: the stacked animals in order, the capacity,
 // the player level, and the two stack markers (on foot, on the horse) where the next animal lands.
-// Every Part that pushes or pops animals follows the stack protocol through the marker helpers below.
+// Others read the list, but only the verbs below change it or move a marker: whoever puts an animal on
+// or takes one off follows the stack protocol through them.
 class PlayerStackController : public engine::Component {
 public:
     static PlayerStackController* Instance;  // the live stack; set when created, cleared when destroyed
 
-    std::vector<engine::ObjectRef> itemsOnPlayer;  // carried animals, bottom (first stacked) first
+    std::vector<engine::ObjectRef> itemsOnPlayer;  // carried animals, bottom (first stacked) first; read-only
     int maxItemsOnPlayer = 5;                      // capacity; saved under "capacity"
     float playerYIncrementValue = 1.0f;            // height of one stack slot, metres
     engine::ObjectRef stackPos;                    // marker of the cowboy on foot
@@ -37,6 +38,12 @@ public:
     void NormalStackDefaultPosition();  // puts the foot marker back at its recorded place
     void UpdateCapasity();              // takes the saved capacity anew
     void UpdateMyLevel();               // takes the saved player level anew
+
+    // Puts `item` on top of the stack; false, and nothing changes, when it is carried already.
+    bool Push(engine::ObjectRef item);
+    // Takes `item` off the stack wherever it sits, the rest keeping their order; false when not carried.
+    bool Pop(engine::ObjectRef item);
+    bool Carries(engine::ObjectRef item) const;  // `item` is on the stack
 
     engine::ObjectRef activeMarker() const;  // stackPosOnHorse while riding, else stackPos
     void raiseMarker(bool onHorse);          // one slot up on that marker (an animal was put on it)

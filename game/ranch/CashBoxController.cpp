@@ -30,4 +30,25 @@ int CashBoxController::OrderOf(const CustomerController* customer) const {
     return it == customerControllers.end() ? -1 : static_cast<int>(it - customerControllers.begin());
 }
 
+int CashBoxController::JoinQueue(CustomerController* customer) {
+    customerControllers.emplace_back(customer);
+    return static_cast<int>(customerControllers.size()) - 1;
+}
+
+void CashBoxController::LeaveQueue(const CustomerController* customer) {
+    const int order = OrderOf(customer);
+    if (order >= 0) customerControllers.erase(customerControllers.begin() + order);
+}
+
+std::size_t CashBoxController::ReachTheLine(CustomerController* customer) {
+    customerOnTheLine.emplace_back(customer);
+    return customerOnTheLine.size();
+}
+
+void CashBoxController::LeaveTheLine(const std::vector<engine::Ref<CustomerController>>& paid) {
+    std::erase_if(customerOnTheLine, [&paid](const engine::Ref<CustomerController>& waiting) {
+        return !waiting || std::find(paid.begin(), paid.end(), waiting) != paid.end();
+    });
+}
+
 }  // namespace game

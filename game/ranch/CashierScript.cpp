@@ -1,6 +1,5 @@
 #include "game/ranch/CashierScript.h"
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -87,11 +86,7 @@ engine::Routine CashierScript::GoToEndPoint(std::vector<engine::Ref<CustomerCont
             machine->setTrigger(kGoExitTrigger);
     }
     co_await engine::seconds(kClearLineDelay);
-    if (CashBoxController* cashBox = _cashBoxController.get()) {
-        std::erase_if(cashBox->customerOnTheLine, [&paid](const engine::Ref<CustomerController>& waiting) {
-            return !waiting || std::find(paid.begin(), paid.end(), waiting) != paid.end();
-        });
-    }
+    if (CashBoxController* cashBox = _cashBoxController.get()) cashBox->LeaveTheLine(paid);
 }
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "game/ranch/CustomerCreater.h"
 
-#include <algorithm>
-
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/GameManager.h"
@@ -16,9 +14,12 @@ void CustomerCreater::describe(engine::FieldVisitor& v) {
 
 glm::vec3 CustomerCreater::SpawnPosition() { return {-16.14f, 0.0f, -23.95f}; }
 
-void CustomerCreater::onCreate() {
-    _dropAnimalPlaceTrigger = object().getComponent<DropAnimalPlaceTrigger>();
-    if (DropAnimalPlaceTrigger* pen = _dropAnimalPlaceTrigger.get()) fenchAnimal = &pen->fenchAnimalList;
+void CustomerCreater::onCreate() { _dropAnimalPlaceTrigger = object().getComponent<DropAnimalPlaceTrigger>(); }
+
+const std::vector<engine::ObjectRef>& CustomerCreater::fenchAnimal() const {
+    static const std::vector<engine::ObjectRef> none;
+    const DropAnimalPlaceTrigger* pen = _dropAnimalPlaceTrigger.get();
+    return pen ? pen->fenchAnimalList : none;
 }
 
 // The beat follows the pen's switch rather than its first start: a pen switched off and on again (a
@@ -31,33 +32,29 @@ void CustomerCreater::onEnable() {
 void CustomerCreater::onDisable() { stopRoutine(beat_); }
 
 void CustomerCreater::CreateCustomer() {
-    if (!_dropAnimalPlaceTrigger || !fenchAnimal) return;
+    if (!_dropAnimalPlaceTrigger) return;
     // Without the bootstrap nobody is counted, so nothing holds the pen back.
     const int about = GameManager::Instance ? GameManager::Instance->customerCount : 0;
-    if (about <= MaxCustomersAbout && !fenchAnimal->empty()) startRoutine(CreateCustomerByOrder());
+    if (about <= MaxCustomersAbout && !fenchAnimal().empty()) startRoutine(CreateCustomerByOrder());
 }
 
 engine::Routine CustomerCreater::CreateCustomerByOrder() {
-    DropAnimalPlaceTrigger* pen = _dropAnimalPlaceTrigger.get();
-    if (!pen || !fenchAnimal) co_return;
-    const std::size_t n = fenchAnimal->size();
-    CoppyList(*fenchAnimal, pen->fenchAnimalListForCustomer);
+    const std::size_t n = CoppyList();
     for (std::size_t i = 0; i < n; ++i) {
         co_await engine::seconds(CustomerInterval);
         engine::SceneObject* customer = scene().instantiate(customerPrefab, SpawnPosition());
         if (!customer) continue;
         if (auto* controller = customer->getComponent<CustomerController>()) {
-            pen = _dropAnimalPlaceTrigger.get();
-            if (pen) controller->myAnimalType = pen->AnimalType();
+            if (const DropAnimalPlaceTrigger* pen = _dropAnimalPlaceTrigger.get())
+                controller->myAnimalType = pen->AnimalType();
             controller->fenchDestinations = fenchDestinationList;
         }
     }
 }
 
-void CustomerCreater::CoppyList(std::vector<engine::ObjectRef>& firstList, std::vector<engine::ObjectRef>& secondList) {
-    for (const engine::ObjectRef& item : firstList)
-        if (std::find(secondList.begin(), secondList.end(), item) == secondList.end()) secondList.push_back(item);
-    if (fenchAnimal && _dropAnimalPlaceTrigger) fenchAnimal->clear();
+std::size_t CustomerCreater::CoppyList() {
+    DropAnimalPlaceTrigger* pen = _dropAnimalPlaceTrigger.get();
+    return pen ? pen->PromiseNewAnimals() : 0;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,17 +22,18 @@ public:
     static constexpr int MaxCustomersAbout = 18;     // a batch starts only while at most this many are about
 
     engine::Ref<DropAnimalPlaceTrigger> _dropAnimalPlaceTrigger;  // the pen on this object, taken when created
-    // The pen's own fenchAnimalList (the same list, not a copy); read only while the pen is alive.
-    std::vector<engine::ObjectRef>* fenchAnimal = nullptr;
     engine::TemplateRef customerPrefab;                   // the customer
     std::vector<engine::ObjectRef> fenchDestinationList;  // waypoint loop given to this pen's customers
 
     void describe(engine::FieldVisitor& v) override;
 
+    // The pen's fenchAnimalList as it stands now, looked up through the pen's handle at every call;
+    // empty once the pen is gone.
+    const std::vector<engine::ObjectRef>& fenchAnimal() const;
     void CreateCustomer();                 // one look at the pen: sends a batch if there is anything new
     engine::Routine CreateCustomerByOrder();  // promises the new animals and sends their customers
-    // Appends to `secondList` each element of `firstList` it does not hold yet, then empties fenchAnimal.
-    void CoppyList(std::vector<engine::ObjectRef>& firstList, std::vector<engine::ObjectRef>& secondList);
+    // Has the pen promise its new animals to customers; returns how many customers to send.
+    std::size_t CoppyList();
 
     static glm::vec3 SpawnPosition();  // where every customer appears, a fixed point of the world
 

@@ -25,8 +25,7 @@ void CustomerGoingCashbox::onStateEnter(engine::StateMachine& machine) {
     CashBoxController* box = CashBoxController::instance;
     CustomerController* customer = _customerController.get();
     if (!box || !customer) return;
-    box->customerControllers.push_back(customer);
-    order = static_cast<int>(box->customerControllers.size()) - 1;
+    order = box->JoinQueue(customer);
     lineTransform = box->LineSlot(order);
     if (const engine::SceneObject* slot = lineTransform.get()) goal_.headFor(agent, slot->transform().position());
 }
@@ -53,8 +52,7 @@ void CustomerGoingCashbox::onStateExit(engine::StateMachine&) {
     CustomerController* customer = _customerController.get();
     if (!customer) return;
     if (CashBoxController* box = CashBoxController::instance) {
-        box->customerOnTheLine.push_back(customer);
-        if (box->customerOnTheLine.size() > kLineForTutorial && !SavedProgress::has(SaveKeys::cashbox_tut)) {
+        if (box->ReachTheLine(customer) > kLineForTutorial && !SavedProgress::has(SaveKeys::cashbox_tut)) {
             SavedProgress::mark(SaveKeys::cashbox_tut);
             if (TutorialController* tutorial = TutorialController::instance)
                 TutorialController::SetOn(tutorial->LR_CashboxShow, true);

@@ -23,9 +23,7 @@ IDropable* dropableOf(const engine::ComponentRefBase& ref) { return dynamic_cast
 
 bool isCarried(const engine::Component& part) {
     const PlayerStackController* stack = PlayerStackController::Instance;
-    if (!stack) return false;
-    return std::find(stack->itemsOnPlayer.begin(), stack->itemsOnPlayer.end(), part.object().ref()) !=
-           stack->itemsOnPlayer.end();
+    return stack && stack->Carries(part.object().ref());
 }
 
 }  // namespace
@@ -70,6 +68,19 @@ void DropAnimalPlaceTrigger::onTriggerExit(engine::Volume& other) {
     if (other.object().compareTag(TagManager::PLAYER_TAG)) oneTime = true;
 }
 
+void DropAnimalPlaceTrigger::TakeIn(engine::ObjectRef animal) { fenchAnimalList.push_back(animal); }
+
+std::size_t DropAnimalPlaceTrigger::PromiseNewAnimals() {
+    const std::size_t came = fenchAnimalList.size();
+    for (const engine::ObjectRef& animal : fenchAnimalList) {
+        const auto& promised = fenchAnimalListForCustomer;
+        if (std::find(promised.begin(), promised.end(), animal) == promised.end())
+            fenchAnimalListForCustomer.push_back(animal);
+    }
+    fenchAnimalList.clear();
+    return came;
+}
+
 engine::ObjectRef DropAnimalPlaceTrigger::GiveTheAnimalToTheCustomer() {
     if (fenchAnimalListForCustomer.empty()) return {};
     const engine::ObjectRef animal = fenchAnimalListForCustomer.back();
@@ -83,7 +94,7 @@ engine::Routine DropAnimalPlaceTrigger::DropAllChildren(std::vector<engine::Comp
         // Only what is still on the stack is taken: an animal sold, destroyed or already taken by a pass
         // that started while the player stepped out and back in is skipped, never counted twice.
         if (part && part->MyType() == animalType && isCarried(*ref.getBase())) {
-            part->Dropped(dropPosition, fenchAnimalList, animalType);
+            if (part->Dropped(dropPosition, animalType)) TakeIn(ref.getBase()->object().ref());
             if (!isSherifPlace)
                 if (AnimalSpawner* spawner = animalSpawner.get()) spawner->numberOfAnimal -= 1;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/physics/Volume.h"
@@ -13,12 +14,13 @@ namespace game {
 // A pen of one kind. While the cowboy stands in its volume, the carried animals of that kind leave his
 // stack one every 0.15 s, each jumping to a random spot inside the fence, and join the pen's list; the
 // pen's spawner is told, so that a new one goes out into the field. A tutorial pen also drives the
-// first-time guidance; the sheriff's pen takes outlaws.
+// first-time guidance; the sheriff's pen takes outlaws. The two animal lists are the pen's own: others
+// read them, and change them only through the pen's verbs.
 class DropAnimalPlaceTrigger : public engine::Component {
 public:
     std::vector<engine::ObjectRef> dropPosition;                // spots inside the fence
-    std::vector<engine::ObjectRef> fenchAnimalList;             // animals in the pen, not yet promised
-    std::vector<engine::ObjectRef> fenchAnimalListForCustomer;  // animals promised to customers
+    std::vector<engine::ObjectRef> fenchAnimalList;             // animals in the pen, not yet promised; read-only
+    std::vector<engine::ObjectRef> fenchAnimalListForCustomer;  // animals promised to customers; read-only
     bool oneTime = true;                                        // no drop pass runs; one may start
     engine::ObjectRef maxForHorse;                              // the rider's stack-full sign
     float SavedTime = 0.0f;                                     // game time the last pass started
@@ -32,6 +34,10 @@ public:
     void describe(engine::FieldVisitor& v) override;
 
     Enums AnimalType() const { return animalType; }  // the one kind this pen takes
+    void TakeIn(engine::ObjectRef animal);           // lists an animal that has come into the pen
+    // Promises every animal that came in since the last time to customers (once each, in the order they
+    // came) and empties fenchAnimalList; returns how many it held, one customer to send for each.
+    std::size_t PromiseNewAnimals();
     // The last animal promised to a customer, taken off that list; empty when none is promised.
     engine::ObjectRef GiveTheAnimalToTheCustomer();
     // The drop pass over the player's droppable parts, in hierarchy order.

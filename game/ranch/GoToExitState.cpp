@@ -1,7 +1,5 @@
 #include "game/ranch/GoToExitState.h"
 
-#include <algorithm>
-
 #include "engine/anim/StateMachine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -26,11 +24,7 @@ void GoToExitState::onStateEnter(engine::StateMachine& machine) {
     exitPoint = machine.scene().findWithTag(CustomerController::EXIT_TAG);
     if (const engine::SceneObject* exit = exitPoint.get()) goal_.headFor(agent, exit->transform().position());
     if (!customer) return;
-    if (CashBoxController* box = CashBoxController::instance) {
-        auto& queue = box->customerControllers;
-        const auto it = std::find(queue.begin(), queue.end(), engine::Ref<CustomerController>(customer));
-        if (it != queue.end()) queue.erase(it);
-    }
+    if (CashBoxController* box = CashBoxController::instance) box->LeaveQueue(customer);
     Events::OnQueueOrderUpdate.raise(customer);
 }
 

@@ -29,6 +29,20 @@ void TutorialController::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+std::vector<engine::ObjectRef>* TutorialController::listOf(Enums kind) {
+    if (kind == Enums::Sheep) return &sheepList;
+    if (kind == Enums::Turkey) return &turkeyList;
+    return nullptr;
+}
+
+void TutorialController::AddTutorialAnimal(Enums kind, engine::ObjectRef animal) {
+    if (std::vector<engine::ObjectRef>* list = listOf(kind)) list->push_back(animal);
+}
+
+void TutorialController::ForgetTutorialAnimal(Enums kind, engine::ObjectRef animal) {
+    if (std::vector<engine::ObjectRef>* list = listOf(kind)) std::erase(*list, animal);
+}
+
 void TutorialController::FindSheepTutorial() { FindStep(currenShipCount, 3, sheepList, LR_sheepBase); }
 
 void TutorialController::FindTurkeyTutorial() { FindStep(currenTurkeyCount, 2, turkeyList, LR_turkeyBase); }

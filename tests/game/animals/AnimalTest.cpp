@@ -218,13 +218,16 @@ TEST_F(AnimalControllerTest, EachKindChangesSizeOnItsWayOntoTheStackAndIntoThePe
         EXPECT_NEAR(animal.transform().position().y, 2.5f, 1e-4f);
 
         std::vector<ObjectRef> spots{&spot};
-        std::vector<ObjectRef> pen;
+        std::vector<ObjectRef> pen;  // what the receiving place lists: whatever the animal says it took
+        const auto drop = [&](Enums place) {
+            if (animal.Dropped(spots, place)) pen.push_back(animal.object().ref());
+        };
         const Enums other = c.kind == Enums::Sheep ? Enums::Cow : Enums::Sheep;
-        animal.Dropped(spots, pen, other);
+        drop(other);
         EXPECT_TRUE(pen.empty()) << "another kind's pen takes nothing";
         EXPECT_EQ(stack.itemsOnPlayer.size(), 1u);
-        animal.Dropped(spots, pen, c.kind);
-        animal.Dropped(spots, pen, c.kind);  // asked again once off the stack: nothing more happens
+        drop(c.kind);
+        drop(c.kind);  // asked again once off the stack: nothing more happens
         ASSERT_EQ(pen.size(), 1u);
         EXPECT_TRUE(stack.itemsOnPlayer.empty());
         EXPECT_EQ(animal.transform().parent(), nullptr);
@@ -249,8 +252,7 @@ TEST_F(AnimalControllerTest, RidingUsesTheHorseMarkerAndAPenCanTakeAnAnimalBefor
     SceneObject& spot = scene.createObject("PenSpot");
     spot.transform().setPosition({-6, 0, 0});
     std::vector<ObjectRef> spots{&spot};
-    std::vector<ObjectRef> pen;
-    animal.Dropped(spots, pen, Enums::Cow);  // still on its way up
+    ASSERT_TRUE(animal.Dropped(spots, Enums::Cow));  // still on its way up
     EXPECT_FLOAT_EQ(stack.stackPosOnHorse->transform().position().y, 3.0f);
     seconds(1.0f);
     EXPECT_NEAR(glm::distance(animal.transform().position(), glm::vec3(-6, 0, 0)), 0.0f, 1e-4f)

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,30 @@ TEST_F(PlayerStackControllerTest, MarkersMoveOneSlotPerAnimalAndResetToTheirReco
 
     stack.NormalStackDefaultPosition();
     stack.HorseStackDefaultPosition();
+    EXPECT_EQ(stack.stackPos->transform().localPosition(), glm::vec3(0, 2, 0));
+    EXPECT_EQ(stack.stackPosOnHorse->transform().localPosition(), glm::vec3(10, 3, 0));
+}
+
+TEST_F(PlayerStackControllerTest, AnItemIsCarriedOnceAndPoppingFromTheMiddleKeepsTheRestInOrder) {
+    PlayerStackController& stack = makeStack();
+    SceneObject& a = scene.createObject("A");
+    SceneObject& b = scene.createObject("B");
+    SceneObject& c = scene.createObject("C");
+    SceneObject& stranger = scene.createObject("Stranger");
+    for (SceneObject* o : {&a, &b, &c}) EXPECT_TRUE(stack.Push(o));
+    EXPECT_FALSE(stack.Push(&b)) << "a second push would give one animal two slots";
+    EXPECT_EQ(stack.itemsOnPlayer, (std::vector<ObjectRef>{&a, &b, &c}));
+
+    EXPECT_TRUE(stack.Pop(&b));
+    EXPECT_EQ(stack.itemsOnPlayer, (std::vector<ObjectRef>{&a, &c})) << "the bottom stays the bottom";
+    EXPECT_FALSE(stack.Carries(&b));
+    EXPECT_TRUE(stack.Carries(&c));
+    EXPECT_FALSE(stack.Pop(&b)) << "popped once only";
+    EXPECT_FALSE(stack.Pop(&stranger));
+    EXPECT_EQ(stack.itemsOnPlayer.size(), 2u);
+
+    // The list's verbs leave the markers to the protocol's own steps: a hand-over moves animals between
+    // markers without changing the list.
     EXPECT_EQ(stack.stackPos->transform().localPosition(), glm::vec3(0, 2, 0));
     EXPECT_EQ(stack.stackPosOnHorse->transform().localPosition(), glm::vec3(10, 3, 0));
 }

@@ -48,7 +48,7 @@ protected:
         c.myAnimalType = kind;
         c.animalCarryPos = &carryPos;
         scene.endBatch();
-        cashBox->customerOnTheLine.emplace_back(&c);
+        cashBox->ReachTheLine(&c);
         return c;
     }
     static bool left(const CustomerController& c) {

@@ -173,7 +173,7 @@ TEST_F(CustomerTest, ABatchLeavesThePenAtTheNextBeatAndSendsOneCustomerPerAnimal
     std::vector<ObjectRef> animals;
     for (int i = 0; i < 5; ++i) {
         animals.push_back(scene.createObject("Turkey").ref());
-        pen.fenchAnimalList.push_back(animals.back());
+        pen.TakeIn(animals.back());
     }
     double emptied = -1.0;
     std::vector<CustomerController*> seen;
@@ -217,7 +217,7 @@ TEST_F(CustomerTest, ABatchLeavesThePenAtTheNextBeatAndSendsOneCustomerPerAnimal
 TEST_F(CustomerTest, WithNineteenCustomersAboutNoBatchStartsAndTheAnimalsWaitInThePen) {
     DropAnimalPlaceTrigger& pen = makePen(Enums::Sheep, {-6, 0, -10});
     manager->customerCount = 19;
-    for (int i = 0; i < 3; ++i) pen.fenchAnimalList.push_back(scene.createObject("Sheep").ref());
+    for (int i = 0; i < 3; ++i) pen.TakeIn(scene.createObject("Sheep").ref());
     run(10.0f);
     EXPECT_EQ(pen.fenchAnimalList.size(), 3u);
     EXPECT_TRUE(pen.fenchAnimalListForCustomer.empty());
@@ -240,8 +240,10 @@ TEST_F(CustomerTest, ACustomerTakesAnAnimalOnlyAfterItsFourthWaypointAndOnlyFrom
     SceneObject* sheep = scene.instantiate(TemplateRef{"templates/animals/sheep.json"}, glm::vec3(-4, 0, -25));
     ASSERT_NE(sheep, nullptr);
     SceneObject& turkey = scene.createObject("Turkey");
-    sheepPen.fenchAnimalListForCustomer = {sheep->ref()};
-    turkeyPen.fenchAnimalListForCustomer = {turkey.ref()};
+    sheepPen.TakeIn(sheep->ref());
+    turkeyPen.TakeIn(turkey.ref());
+    sheepPen.PromiseNewAnimals();
+    turkeyPen.PromiseNewAnimals();
     const std::vector<ObjectRef> loop = {point({-10, 0, -24}).ref(), point({-4, 0, -24}).ref(),
                                          point({-4, 0, -12}).ref(), point({-10, 0, -12}).ref()};
     CustomerController& c = customer(kSpawn, Enums::Sheep);
@@ -296,7 +298,8 @@ TEST_F(CustomerTest, ACustomerTakesAnAnimalOnlyAfterItsFourthWaypointAndOnlyFrom
 TEST_F(CustomerTest, AnAuctionCustomerIsNotCountedAndTakesNothingFromAPen) {
     DropAnimalPlaceTrigger& pen = makePen(Enums::Sheep, {-4, 0, -24});
     SceneObject& sheep = scene.createObject("Sheep");
-    pen.fenchAnimalListForCustomer = {sheep.ref()};
+    pen.TakeIn(sheep.ref());
+    pen.PromiseNewAnimals();
     CustomerController& c = customer({-10, 0, -24});
     c.isAuctionCustomer = true;
     c.fenchDestinations = {point({-4, 0, -24}).ref()};

@@ -136,7 +136,7 @@ TEST_F(HiredHandLevelTest, BoughtBeforeHeIsHiredAtLoadWalksToTheTillClearOfEvery
     SceneObject& customer = scene.createObject("WaitingCustomer");
     auto& c = customer.addComponent<game::CustomerController>();
     scene.endBatch();
-    game::CashBoxController::instance->customerOnTheLine.emplace_back(&c);
+    game::CashBoxController::instance->ReachTheLine(&c);
     for (int g = 0; g < static_cast<int>(6.2f / kDt) && !c.exitPoint; ++g) frames(1);
     EXPECT_TRUE(c.exitPoint) << "the line was paid";
 }

@@ -78,7 +78,7 @@ protected:
         auto& c = root.addComponent<game::CustomerController>();
         c.myAnimalType = kind;
         scene.endBatch();
-        cashBox->customerOnTheLine.emplace_back(&c);
+        cashBox->ReachTheLine(&c);
         return c;
     }
     static bool paid(const game::CustomerController& c) { return static_cast<bool>(c.exitPoint); }

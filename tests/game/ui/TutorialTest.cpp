@@ -42,8 +42,8 @@ protected:
         for (int i = 0; i < 3; ++i) {
             sheep[static_cast<std::size_t>(i)] = &scene.createObject("Sheep");
             turkeys[static_cast<std::size_t>(i)] = &scene.createObject("Turkey");
-            tutorial->sheepList.emplace_back(sheep[static_cast<std::size_t>(i)]);
-            tutorial->turkeyList.emplace_back(turkeys[static_cast<std::size_t>(i)]);
+            tutorial->AddTutorialAnimal(game::Enums::Sheep, sheep[static_cast<std::size_t>(i)]);
+            tutorial->AddTutorialAnimal(game::Enums::Turkey, turkeys[static_cast<std::size_t>(i)]);
         }
         scene.endBatch();
     }
@@ -62,21 +62,22 @@ protected:
 TEST_F(TutorialTest, TheFourthSheepStepAndTheThirdTurkeyStepSendThePlayerToThePen) {
     struct Case {
         const char* name;
+        game::Enums kind;
         void (TutorialController::*find)();
         int steps;
         Ref<LinePositions> TutorialController::*pen;
         std::vector<ObjectRef> TutorialController::*list;
     };
-    const Case cases[] = {{"sheep", &TutorialController::FindSheepTutorial, 3, &TutorialController::LR_sheepBase,
-                           &TutorialController::sheepList},
-                          {"turkey", &TutorialController::FindTurkeyTutorial, 2, &TutorialController::LR_turkeyBase,
-                           &TutorialController::turkeyList}};
+    const Case cases[] = {{"sheep", game::Enums::Sheep, &TutorialController::FindSheepTutorial, 3,
+                           &TutorialController::LR_sheepBase, &TutorialController::sheepList},
+                          {"turkey", game::Enums::Turkey, &TutorialController::FindTurkeyTutorial, 2,
+                           &TutorialController::LR_turkeyBase, &TutorialController::turkeyList}};
     for (const Case& c : cases) {
         for (int i = 0; i < c.steps; ++i) {
             (tutorial->*c.find)();
             EXPECT_TRUE(on(tutorial->LR_animal)) << c.name;
             EXPECT_EQ(tutorial->LR_animal->pos1, (tutorial->*c.list).front()) << c.name;
-            (tutorial->*c.list).erase((tutorial->*c.list).begin());  // the one aimed at is caught
+            tutorial->ForgetTutorialAnimal(c.kind, (tutorial->*c.list).front());  // the one aimed at is caught
         }
         EXPECT_FALSE(on(tutorial->*c.pen)) << c.name;
         (tutorial->*c.find)();
