@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build play test bench soak clean
+.PHONY: deps configure build play test bench soak fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,6 +27,17 @@ bench: build
 SOAK_SECONDS ?= 7200
 soak: build
 	./$(BUILD)/bench/bench_soak $(SOAK_SECONDS)
+
+# The loaders' mutation test at length: FUZZ_MUTANTS damaged copies of the asset files (FUZZ_SEED picks
+# them), every one that loads played FUZZ_PLAY_SECONDS with the bot, one in a hundred through the
+# executable as well. 10,000 take about five minutes; the suite runs 3,000 and plays one in twelve.
+FUZZ_MUTANTS ?= 10000
+FUZZ_SEED ?= 1
+FUZZ_PLAY_SECONDS ?= 2
+fuzz: build
+	LARIAT_FUZZ_MUTANTS=$(FUZZ_MUTANTS) LARIAT_FUZZ_SEED=$(FUZZ_SEED) LARIAT_FUZZ_PLAY_EVERY=1 \
+	LARIAT_FUZZ_PLAY_SECONDS=$(FUZZ_PLAY_SECONDS) LARIAT_FUZZ_COMMAND_EVERY=100 \
+	./$(BUILD)/tests/test_loading --gtest_filter='Mutation.*'
 
 clean:
 	rm -rf $(BUILD)

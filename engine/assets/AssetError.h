@@ -8,7 +8,8 @@ namespace engine {
 
 // A scene, template or build-list file that cannot be used. what() is one complete message:
 //   "scenes/ranch.json: object 'Yard/Pen1', component AnimalSpawner, field 'interval': expected a number, got \"abc\""
-// Parts that do not apply are left out; JSON syntax errors put line:column after the file.
+// Parts that do not apply are left out; JSON syntax errors put line:column after the file. Parts
+// longer than a couple of hundred characters are cut short in the message (not in the accessors).
 class AssetError : public std::runtime_error {
 public:
     // Where in the assets the problem is; empty parts do not apply.

@@ -70,6 +70,10 @@ const std::vector<Hostile> kHostile = {
      "scenes/hostile.json", "", true},
     {"20,000 nested children", "scenes/hostile.json", nestedChildren(20000), "nested deeper than 256",
      "scenes/hostile.json", "", true},
+    {"bad field on an object with a 100,000-letter name", "scenes/hostile.json",
+     R"({ "objects": [ { "name": ")" + std::string(100000, 'x') +
+         R"(", "components": [ { "type": "Spawner", "interval": "x" } ] } ] })",
+     "expected a number", "scenes/hostile.json", "interval"},
     {"nesting inside a template", "templates/deep.json",
      R"({ "root": { "name": "Deep", "components": [ { "type": "Spawner", "main": )" + repeat(R"({ "name": )", 300) +
          "\"x\"" + repeat(" }", 300) + " } ] } }",
