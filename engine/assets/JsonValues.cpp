@@ -18,7 +18,9 @@ std::string shortText(const nlohmann::json& value) {
 bool toFloat(const nlohmann::json& value, float& out, std::string& error) {
     if (value.is_number_float()) {
         const double d = value.get<double>();
-        if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) {
+        // Text never parses to infinity or NaN (the parser refuses such numbers); only a live object
+        // written out for a clone can hold one, and the copy keeps it as it was.
+        if (std::isfinite(d) && std::fabs(d) > static_cast<double>(FLT_MAX)) {
             error = "number out of range for a float (at most 3.4e38 either way): " + shortText(value);
             return false;
         }

@@ -1,6 +1,7 @@
 // Files written to break the loader: numbers beyond any range and nesting deep enough to exhaust the
 // stack. Each must be refused with an AssetError that places the fault, never crash or load quietly.
 #include <cmath>
+#include <limits>
 
 #include "AssetTestSupport.h"
 
@@ -216,6 +217,26 @@ TEST_F(AssetHostileFiles, TheBuildListIsHeldToTheSameLimits) {
             EXPECT_NE(std::string(e.what()).find(c.phrase), std::string::npos) << e.what();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The range checks are for text; a live value that has run off to infinity is copied as it is.
+TEST_F(AssetHostileFiles, AClonedObjectKeepsInfiniteAndNaNValues) {
+    SceneObject& original = scene.createObject("Runaway");
+    Spawner& s = original.addComponent<Spawner>();
+    s.interval = std::numeric_limits<float>::infinity();
+    s.offset = glm::vec3(std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(), 1.0f);
+    SceneObject* copy = scene.clone(original);
+    ASSERT_NE(copy, nullptr);
+    const Spawner* c = copy->getComponent<Spawner>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(std::isinf(c->interval) && c->interval > 0);
+    EXPECT_TRUE(std::isnan(c->offset.x));
+    EXPECT_TRUE(std::isinf(c->offset.y) && c->offset.y < 0);
+    EXPECT_EQ(c->offset.z, 1.0f);
 }
 
 }  // namespace
