@@ -289,12 +289,12 @@ UiSystem::Found UiSystem::find(const std::vector<Hit>& hits, glm::vec2 pixel) co
         if (it->joystick) {
             // Only a joystick on a screen canvas can be held, and only where no element is.
             if (!found.joystick && it->canvas->mode == CanvasMode::Screen) {
-                found.joystick = &*it;
+                found.joystick = static_cast<const Joystick*>(it->graphic);
                 found.local = local;
             }
             continue;
         }
-        found.element = &*it;
+        found.element = it->object;
         return found;
     }
     return found;
@@ -315,7 +315,7 @@ bool UiSystem::pointerDown(int pointerId, glm::vec2 pixel) {
     if (f.element) {
         Pointer p;
         p.down = p.last = pixel;
-        SceneObject* o = f.element->object.get();
+        SceneObject* o = f.element.get();
         if (Button* b = buttonFor(o); b && b->interactable) {
             b->setPressed(true);
             p.button = b;
@@ -330,8 +330,7 @@ bool UiSystem::pointerDown(int pointerId, glm::vec2 pixel) {
         pointers_[pointerId] = p;
         return true;
     }
-    if (f.joystick) {
-        auto* stick = static_cast<Joystick*>(f.joystick->graphic);
+    if (Joystick* stick = f.joystick.get()) {
         if (stick->beginTouch(pointerId, f.local)) {
             Pointer p;
             p.down = p.last = pixel;
@@ -368,7 +367,7 @@ void UiSystem::pointerMove(int pointerId, glm::vec2 pixel) {
     }
     if (Button* b = p.button.get()) {
         const Found f = find(collectHits(), pixel);
-        b->setPressed(f.element && buttonFor(f.element->object.get()) == b);
+        b->setPressed(f.element && buttonFor(f.element.get()) == b);
     }
     p.last = pixel;
 }
@@ -382,7 +381,7 @@ void UiSystem::pointerUp(int pointerId, glm::vec2 pixel) {
     if (Button* b = p.button.get()) {
         const std::vector<Hit> hits = collectHits();
         const Found f = find(hits, pixel);
-        const bool over = f.element && buttonFor(f.element->object.get()) == b;
+        const bool over = f.element && buttonFor(f.element.get()) == b;
         b->setPressed(false);
         if (over) b->click();
     }
@@ -404,7 +403,7 @@ void UiSystem::cancelPointers() {
 SceneObject* UiSystem::elementAt(glm::vec2 pixel) {
     const std::vector<Hit> hits = collectHits();
     const Found f = find(hits, pixel);
-    return f.element ? f.element->object.get() : nullptr;
+    return f.element.get();
 }
 
 // ---- dialog keys ----------------------------------------------------------------------------

@@ -60,10 +60,12 @@ private:
         glm::vec4 clip{0.0f};
         bool joystick = false;
     };
+    // Held by handle, not as pointers into the hit list: the list is often a temporary that is gone
+    // before the answer is read.
     struct Found {
-        const Hit* element = nullptr;
-        const Hit* joystick = nullptr;
-        glm::vec2 local{0.0f};  // the point in the joystick's own units
+        ObjectRef element;       // the topmost element's object, or none
+        Ref<Joystick> joystick;  // where no element is: the joystick under the point, or none
+        glm::vec2 local{0.0f};   // the point in the joystick's own units
     };
     struct Pointer {
         Ref<Button> button;

@@ -13,47 +13,50 @@ namespace {
 class Runner : public Component {
 public:
     std::vector<std::string> log;
+    // Where the steps go: a test that destroys the runner points it at a list of its own, which it
+    // can still read afterwards.
+    std::vector<std::string>* sink = &log;
 
     std::string stamp(const char* what) const {
         return std::string(what) + "@" + std::to_string(scene().clock().frameCount());
     }
 
     Routine waitSeconds(float s) {
-        log.push_back(stamp("before"));
+        sink->push_back(stamp("before"));
         co_await seconds(s);
-        log.push_back(stamp("after"));
+        sink->push_back(stamp("after"));
     }
     Routine everyFrame(int n) {
         for (int i = 0; i < n; ++i) {
-            log.push_back(stamp("step"));
+            sink->push_back(stamp("step"));
             co_await nextFrame();
         }
-        log.push_back(stamp("done"));
+        sink->push_back(stamp("done"));
     }
     Routine stopsItself() {
         co_await nextFrame();
-        log.push_back(stamp("first"));
+        sink->push_back(stamp("first"));
         stopRoutine(self);
-        log.push_back(stamp("goes on to its wait"));
+        sink->push_back(stamp("goes on to its wait"));
         co_await nextFrame();
-        log.push_back(stamp("never"));
+        sink->push_back(stamp("never"));
     }
     Routine child(int id) {
-        log.push_back("child" + std::to_string(id) + " " + stamp("in"));
+        sink->push_back("child" + std::to_string(id) + " " + stamp("in"));
         co_await nextFrame();
-        log.push_back("child" + std::to_string(id) + " " + stamp("out"));
+        sink->push_back("child" + std::to_string(id) + " " + stamp("out"));
     }
     Routine parent() {
-        log.push_back(stamp("parent"));
+        sink->push_back(stamp("parent"));
         co_await child(1);
         co_await child(2);
-        log.push_back(stamp("parent done"));
+        sink->push_back(stamp("parent done"));
     }
     Routine realTimed(float s) {
         co_await realSeconds(s);
-        log.push_back(stamp("real"));
+        sink->push_back(stamp("real"));
     }
-    void ping() { log.push_back(stamp("ping")); }
+    void ping() { sink->push_back(stamp("ping")); }
 
     RoutineHandle self;
 };
@@ -146,6 +149,8 @@ TEST_F(Routines, ARoutineStoppingItselfEndsAtItsNextWait) {
 TEST_F(Routines, ARoutineOnAnotherComponentsMethodEndsWhenThatComponentIsDestroyed) {
     SceneObject& other = scene.createObject("Other");
     Runner& target = other.addComponent<Runner>();
+    std::vector<std::string> steps;
+    target.sink = &steps;
     // Started on `runner` (its owner), running `target`'s method.
     RoutineHandle h = runner.startRoutine(target.everyFrame(10));
     frames(1);
@@ -154,8 +159,8 @@ TEST_F(Routines, ARoutineOnAnotherComponentsMethodEndsWhenThatComponentIsDestroy
     EXPECT_TRUE(runner.isRunning(h));
     scene.destroy(other);
     EXPECT_FALSE(runner.isRunning(h));
-    frames(2);
-    EXPECT_EQ(target.log.size(), 3u);
+    frames(2);  // `target` is gone after the first of these
+    EXPECT_EQ(steps.size(), 3u);
 }
 
 TEST_F(Routines, AwaitingARoutineRunsItInside) {

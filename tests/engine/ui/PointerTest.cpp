@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiTestSupport.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/Button.h"
@@ -106,6 +108,53 @@ TEST_F(Pointers, AButtonClicksOnlyWhenReleasedOnIt) {
     ui().pointerUp(1, {300, 300});
     EXPECT_EQ(clicks.count, 1) << "a cancelled press never clicks";
     EXPECT_FALSE(b.pressed());
+}
+
+TEST_F(Pointers, APressedButtonShowsPressedExactlyWhileTheFingerIsOverIt) {
+    // Each move asks again what lies under the finger. "First" is the first target the interface walk
+    // meets, "OnBackdrop" lies on a picture that takes presses too, "OnPopup" is on a canvas above.
+    Clicks clicks;
+    Button& first = buttonAt("First", {300, 300}, {200, 200}, clicks);
+    imageAt("Backdrop", {700, 1000}, {600, 600});
+    Button& onBackdrop = buttonAt("OnBackdrop", {700, 1000}, {200, 200}, clicks);
+    SceneObject& popupObject = scene.createObject("Popup");
+    popupObject.addComponent<Canvas>().sortOrder = 1;
+    Button& onPopup = buttonAt("OnPopup", {300, 1600}, {200, 200}, clicks, &popupObject);
+    Button* const all[] = {&first, &onBackdrop, &onPopup};
+
+    struct Step {
+        glm::vec2 to;
+        bool pressed;
+    };
+    struct Case {
+        const char* name;
+        Button* button;
+        glm::vec2 down;
+        std::vector<Step> moves;  // the last one ends on the button
+    };
+    const Case cases[] = {
+        {"first", &first, {300, 300},
+         {{{310, 305}, true}, {{390, 390}, true}, {{450, 300}, false}, {{700, 1000}, false}, {{300, 300}, true}}},
+        {"on the backdrop", &onBackdrop, {700, 1000},
+         {{{720, 1010}, true}, {{900, 1200}, false}, {{300, 300}, false}, {{690, 990}, true}}},
+        {"on the popup", &onPopup, {300, 1600}, {{{320, 1620}, true}, {{300, 1300}, false}, {{300, 1650}, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ui().pointerDown(1, c.down));
+        ASSERT_TRUE(c.button->pressed());
+        for (const Step& s : c.moves) {
+            ui().pointerMove(1, s.to);
+            EXPECT_EQ(c.button->pressed(), s.pressed) << "finger at " << s.to.x << ", " << s.to.y;
+            for (Button* other : all) {
+                if (other == c.button) continue;
+                EXPECT_FALSE(other->pressed()) << "only the pressed button is ever shown pressed";
+            }
+        }
+        ui().pointerUp(1, c.moves.back().to);
+        EXPECT_FALSE(c.button->pressed());
+    }
+    EXPECT_EQ(clicks.count, 3) << "each press was let go on its own button";
 }
 
 TEST_F(Pointers, AnUninteractableButtonBlocksTheJoystickButDoesNotClick) {
