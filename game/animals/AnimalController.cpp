@@ -13,6 +13,7 @@
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/TimedStep.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/Events.h"
 #include "game/core/Helper.h"
@@ -218,15 +219,14 @@ engine::Routine AnimalController::StartedCatching() {
     isAnimalinList = false;
     engine::Slider* slider = healthTimeSlider.get();
     if (slider) slider->object().setActive(true);
-    float remaining = catchTime;
     isAnimalGettingCaught = true;
-    while (remaining > 0.0f) {
-        remaining -= scene().clock().deltaTime();
-        // A zero catch time is an instant catch, not a division by zero.
-        const float fraction = catchTime > 0.0f ? std::clamp(remaining / catchTime, 0.0f, 1.0f) : 0.0f;
-        if ((slider = healthTimeSlider.get())) slider->setValue(fraction);
-        co_await engine::nextFrame();
-    }
+    // The bar shows the time left, taken off frame by frame; a zero catch time is an instant catch.
+    co_await engine::timedStep(
+        catchTime,
+        [&](float left) {
+            if (engine::Slider* bar = healthTimeSlider.get()) bar->setValue(left);
+        },
+        {.count = engine::StepCount::Down});
     Events::AtmaCekmeTriggerEvent.raise();
     Events::TriggerFinishedEvent.raise();
     Stacked();

@@ -1,6 +1,5 @@
 #include "game/core/Helper.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include <glm/gtc/quaternion.hpp>
@@ -8,18 +7,13 @@
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/TimedStep.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 
 namespace game {
 
 namespace {
-
-// One pass of the shared step: advances `elapsed` by the frame time of the object's own scene.
-float advance(float& elapsed, float duration, const engine::SceneObject& clockOf) {
-    elapsed += clockOf.scene().clock().deltaTime();
-    return std::clamp(elapsed / duration, 0.0f, 1.0f);
-}
 
 // Exact at both ends, unlike start + (end - start) * t, so a finished move sits exactly on its target.
 glm::vec3 lerp(const glm::vec3& start, const glm::vec3& end, float t) { return glm::mix(start, end, t); }
@@ -28,54 +22,30 @@ glm::vec3 lerp(const glm::vec3& start, const glm::vec3& end, float t) { return g
 
 engine::Routine Helper::ScaleChanger(engine::ObjectRef obj, glm::vec3 startScale, glm::vec3 finishScale,
                                      float duration) {
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        engine::SceneObject* o = obj.get();
-        if (!o) co_return;
-        const float t = advance(elapsed, duration, *o);
-        o->transform().setLocalScale(lerp(startScale, finishScale, t));
-        co_await engine::nextFrame();
-    }
+    return engine::timedStep(engine::whileAlive(obj), duration,
+                             [=](float t) { obj->transform().setLocalScale(lerp(startScale, finishScale, t)); });
 }
 
 engine::Routine Helper::RotationChanger(engine::ObjectRef obj, glm::vec3 startRotation, glm::vec3 finishRotation,
                                         float duration) {
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        engine::SceneObject* o = obj.get();
-        if (!o) co_return;
-        const float t = advance(elapsed, duration, *o);
-        o->transform().setEulerAngles(lerp(startRotation, finishRotation, t));
-        co_await engine::nextFrame();
-    }
+    return engine::timedStep(engine::whileAlive(obj), duration,
+                             [=](float t) { obj->transform().setEulerAngles(lerp(startRotation, finishRotation, t)); });
 }
 
 engine::Routine Helper::MovetoPoint(engine::ObjectRef obj, glm::vec3 stopPosition, float duration) {
     engine::SceneObject* o = obj.get();
     if (!o) co_return;
     const glm::vec3 start = o->transform().position();
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        o = obj.get();
-        if (!o) co_return;
-        const float t = advance(elapsed, duration, *o);
-        o->transform().setPosition(lerp(start, stopPosition, t));
-        co_await engine::nextFrame();
-    }
+    co_await engine::timedStep(engine::whileAlive(obj), duration,
+                               [&](float t) { obj->transform().setPosition(lerp(start, stopPosition, t)); });
 }
 
 engine::Routine Helper::MovetoPoint(engine::Ref<engine::RectLayout> rect, glm::vec2 stopPixel, float duration) {
     engine::RectLayout* r = rect.get();
     if (!r) co_return;
     const glm::vec2 start = r->pivotPixel();
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        r = rect.get();
-        if (!r) co_return;
-        const float t = advance(elapsed, duration, r->object());
-        r->placePivotAtPixel(glm::mix(start, stopPixel, t));
-        co_await engine::nextFrame();
-    }
+    co_await engine::timedStep(engine::whileAlive(rect), duration,
+                               [&](float t) { rect->placePivotAtPixel(glm::mix(start, stopPixel, t)); });
 }
 
 engine::Routine Helper::MovetoMovingObject(engine::ObjectRef movingTransform, engine::ObjectRef target,
@@ -83,16 +53,10 @@ engine::Routine Helper::MovetoMovingObject(engine::ObjectRef movingTransform, en
     engine::SceneObject* o = movingTransform.get();
     if (!o) co_return;
     const glm::vec3 start = o->transform().position();
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        o = movingTransform.get();
-        engine::SceneObject* goal = target.get();
-        if (!o || !goal) co_return;
-        const float t = advance(elapsed, duration, *o);
+    co_await engine::timedStep(engine::whileAlive(movingTransform, target), duration, [&](float t) {
         // The target is read every step, so wherever it has run to, t = 1 lands on it.
-        o->transform().setPosition(lerp(start, goal->transform().position(), t));
-        co_await engine::nextFrame();
-    }
+        movingTransform->transform().setPosition(lerp(start, target->transform().position(), t));
+    });
 }
 
 engine::Routine Helper::MovetoMovingObjectWithRising(engine::ObjectRef obj, engine::ObjectRef target, float duration,
@@ -110,17 +74,11 @@ engine::Routine Helper::RisingFlight(engine::ObjectRef obj, engine::ObjectRef ta
     const glm::vec3 startOffset = RisingArcStartOffset(start, goal->transform().position());
     const glm::quat fromRotation = o->transform().localRotation();
     const glm::quat toRotation = engine::angles::fromEuler(rotation);
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        o = obj.get();
-        goal = target.get();
-        if (!o || !goal) co_return;
-        const float t = advance(elapsed, duration, *o);
-        o->transform().setPosition(RisingArcPoint(start, goal->transform().position(), startOffset, t));
-        o->transform().setLocalRotation(glm::slerp(fromRotation, toRotation, t));
+    co_await engine::timedStep(engine::whileAlive(obj, target), duration, [&](float t) {
+        obj->transform().setPosition(RisingArcPoint(start, target->transform().position(), startOffset, t));
+        obj->transform().setLocalRotation(glm::slerp(fromRotation, toRotation, t));
         if (eachStep) eachStep(t);
-        co_await engine::nextFrame();
-    }
+    });
 }
 
 engine::Routine Helper::MovetoPointWithRising(engine::ObjectRef obj, glm::vec3 jumpPoint, float duration) {
@@ -128,14 +86,9 @@ engine::Routine Helper::MovetoPointWithRising(engine::ObjectRef obj, glm::vec3 j
     if (!o) co_return;
     const glm::vec3 start = o->transform().position();
     const glm::vec3 startOffset = RisingArcStartOffset(start, jumpPoint);
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        o = obj.get();
-        if (!o) co_return;
-        const float t = advance(elapsed, duration, *o);
-        o->transform().setPosition(RisingArcPoint(start, jumpPoint, startOffset, t));
-        co_await engine::nextFrame();
-    }
+    co_await engine::timedStep(engine::whileAlive(obj), duration, [&](float t) {
+        obj->transform().setPosition(RisingArcPoint(start, jumpPoint, startOffset, t));
+    });
 }
 
 engine::Routine Helper::FadeIn(glm::vec3 targetSize, engine::ObjectRef parent, float duration) {
@@ -149,14 +102,14 @@ engine::Routine Helper::FadeIn(glm::vec3 targetSize, engine::ObjectRef parent, f
         const engine::ObjectRef child(&p->transform().child(count - 1 - i).object());
         if (!child) co_return;
         const glm::vec3 start = child->transform().localScale();
-        float elapsed = 0.0f;
-        while (elapsed < duration) {
-            engine::SceneObject* c = child.get();
-            if (!c || !parent) co_return;
-            const float t = advance(elapsed, duration, *c);
-            c->transform().setLocalScale(lerp(start, targetSize, t));
-            co_await engine::nextFrame();
-        }
+        // A child or the panel gone in the middle of a child's step ends the whole fade-in; one gone
+        // after its last step does not, so how the step ended is read from where t got to.
+        bool landed = !(duration > 0.0f);
+        co_await engine::timedStep(engine::whileAlive(child, parent), duration, [&](float t) {
+            child->transform().setLocalScale(lerp(start, targetSize, t));
+            landed = t >= 1.0f;
+        });
+        if (!landed) co_return;
         co_await engine::seconds(0.1f);
     }
 }
@@ -166,14 +119,8 @@ engine::Routine Helper::FadeInForOne(glm::vec3 targetSize, engine::ObjectRef obj
     engine::SceneObject* o = obj.get();
     if (!o) co_return;
     const glm::vec3 start = o->transform().localScale();
-    float elapsed = 0.0f;
-    while (elapsed < duration) {
-        o = obj.get();
-        if (!o) co_return;
-        const float t = advance(elapsed, duration, *o);
-        o->transform().setLocalScale(lerp(start, targetSize, t));
-        co_await engine::nextFrame();
-    }
+    co_await engine::timedStep(engine::whileAlive(obj), duration,
+                               [&](float t) { obj->transform().setLocalScale(lerp(start, targetSize, t)); });
 }
 
 bool Helper::InterfacePixel(const engine::SceneObject& obj, glm::vec2& pixel) {

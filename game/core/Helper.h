@@ -18,10 +18,9 @@ namespace game {
 // one on a component of its choosing (`startRoutine(Helper::MovetoPoint(...))`); it ends with that
 // component's object, and ends quietly at its next step once an object it animates is destroyed.
 //
-// Every routine shares one step: while elapsed < duration, add the frame's duration, take
-// t = elapsed / duration clamped to 0..1, apply the property at t and wait a frame. So the first change
-// comes in the step that starts the loop, the last step lands exactly on t = 1, and a duration of
-// 0 or less touches nothing.
+// Every routine steps through engine::timedStep as it comes (game time, step then wait, counting up):
+// the first change comes in the step that starts the loop, the last step lands exactly on t = 1, and a
+// duration of 0 or less touches nothing.
 class Helper {
 public:
     Helper() = delete;

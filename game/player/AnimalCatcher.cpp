@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/TimedStep.h"
 #include "game/animals/AnimalController.h"
 #include "game/core/Events.h"
 #include "game/core/SaveKeys.h"
@@ -133,14 +134,11 @@ void AnimalCatcher::BackToIdle() {
 engine::Routine AnimalCatcher::ColorSet(float startValue, float endValue, float durationTime) {
     engine::Image* marker = red_hunting_materail.get();
     const glm::vec4 recorded = marker ? marker->color : glm::vec4(1.0f, 0.0f, 0.0f, 0.0f);
-    float elapsed = 0.0f;
-    while (elapsed < durationTime) {
-        elapsed += scene().clock().deltaTime();
-        const float t = std::clamp(elapsed / durationTime, 0.0f, 1.0f);
-        if ((marker = red_hunting_materail.get()))
-            marker->color = glm::vec4(recorded.x, recorded.y, recorded.z, startValue + (endValue - startValue) * t);
-        co_await engine::nextFrame();
-    }
+    // Without a marker the fade still keeps its time: the catch it belongs to is what stops it.
+    co_await engine::timedStep(durationTime, [&](float t) {
+        if (engine::Image* m = red_hunting_materail.get())
+            m->color = glm::vec4(recorded.x, recorded.y, recorded.z, startValue + (endValue - startValue) * t);
+    });
 }
 
 engine::Routine AnimalCatcher::TrigerFinsihedTime() {

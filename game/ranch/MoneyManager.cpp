@@ -5,6 +5,7 @@
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/TimedStep.h"
 #include "engine/ui/RectLayout.h"
 #include "game/core/Helper.h"
 #include "game/core/SaveKeys.h"
@@ -104,18 +105,13 @@ engine::Routine MoneyManager::MoneyPrefabCreated(engine::ObjectRef item, glm::ve
     if (!o) co_return;
     const float r0 = o->transform().localEulerAngles().y;
     moneys.push_back(item);
-    float elapsed = 0.0f;
-    while (elapsed < kFlightTime) {
-        o = item.get();
-        if (!o) co_return;  // collected and gone before it landed
-        elapsed += scene().clock().deltaTime();
-        const float t = std::clamp(elapsed / kFlightTime, 0.0f, 1.0f);
-        o->transform().setPosition(centerPoint + engine::angles::slerpVector(startRelCenter, endRelCenter, t));
+    // Collected and gone before it landed: the flight ends with it.
+    co_await engine::timedStep(engine::whileAlive(item), kFlightTime, [&](float t) {
+        item->transform().setPosition(centerPoint + engine::angles::slerpVector(startRelCenter, endRelCenter, t));
         // A fresh draw every frame: the bundles settle at slightly different angles.
         const float k = static_cast<float>(scene().random().range(85, 95));
-        o->transform().setLocalEulerAngles(glm::vec3(0.0f, r0 + (k - r0) * t, 0.0f));
-        co_await engine::nextFrame();
-    }
+        item->transform().setLocalEulerAngles(glm::vec3(0.0f, r0 + (k - r0) * t, 0.0f));
+    });
 }
 
 void MoneyManager::onTriggerStay(engine::Volume& other) {

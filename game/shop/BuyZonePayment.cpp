@@ -6,6 +6,7 @@
 #include "engine/physics/Volume.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/TimedStep.h"
 #include "game/core/TagManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/Vibration.h"
@@ -61,14 +62,11 @@ bool BuyZonePayment::Leave() {
     return emptyHold;
 }
 
+// The hold and its emptying keep their time without a slider: a zone with none still waits its second.
 engine::Routine BuyZonePayment::Hold() {
-    float elapsed = 0.0f;
-    while (elapsed < kHoldTime) {
-        elapsed += zone_.scene().clock().deltaTime();
-        if (engine::Slider* s = f_.waitBeforeBuySlider.get())
-            s->setValue(kHoldFull * std::clamp(elapsed / kHoldTime, 0.0f, 1.0f));
-        co_await engine::nextFrame();
-    }
+    co_await engine::timedStep(kHoldTime, [&](float t) {
+        if (engine::Slider* s = f_.waitBeforeBuySlider.get()) s->setValue(kHoldFull * t);
+    });
 }
 
 engine::Routine BuyZonePayment::Drain() {
@@ -92,13 +90,9 @@ engine::Routine BuyZonePayment::Drain() {
 engine::Routine BuyZonePayment::EmptyHoldSlider() {
     engine::Slider* start = f_.waitBeforeBuySlider.get();
     const float from = start ? start->value() : 0.0f;
-    float elapsed = 0.0f;
-    while (elapsed < kEmptyTime) {
-        elapsed += zone_.scene().clock().deltaTime();
-        if (engine::Slider* s = f_.waitBeforeBuySlider.get())
-            s->setValue(from * (1.0f - std::min(elapsed / kEmptyTime, 1.0f)));
-        co_await engine::nextFrame();
-    }
+    co_await engine::timedStep(kEmptyTime, [&](float t) {
+        if (engine::Slider* s = f_.waitBeforeBuySlider.get()) s->setValue(from * (1.0f - t));
+    });
 }
 
 void BuyZonePayment::ShowRemaining() {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/TimedStep.h"
 #include "game/camera/CameraController.h"
 #include "game/core/SavedProgress.h"
 
@@ -88,14 +89,11 @@ engine::Routine ExpandGame::ExpandLeftRight() {
     CloseVFXRight();
 }
 
+// The show waits out the slide's time even with nothing to slide.
 engine::Routine ExpandGame::Slide(engine::ObjectRef mover, glm::vec3 from, glm::vec3 to) {
-    float elapsed = 0.0f;
-    while (elapsed < kSlideTime) {
-        elapsed += scene().clock().deltaTime();
-        const float t = std::min(elapsed / kSlideTime, 1.0f);
+    co_await engine::timedStep(kSlideTime, [&](float t) {
         if (engine::SceneObject* o = mover.get()) o->transform().setLocalPosition(from + t * (to - from));
-        co_await engine::nextFrame();
-    }
+    });
 }
 
 void ExpandGame::OpenBuyableAreas() { switchAll(buyableArea, true); }

@@ -9,6 +9,7 @@
 #include "engine/render/ImageStore.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/time/TimedStep.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/RectLayout.h"
 #include "game/core/Events.h"
@@ -263,11 +264,9 @@ engine::Routine UIManager::ColorFadeIn() {
 
 engine::Routine UIManager::ProtectScreen() {
     if (engine::SceneObject* panel = protectPanel.get()) panel->setActive(true);
-    float elapsed = 0.0f;
-    while (elapsed < 3.0f) {
-        co_await engine::nextFrame();
-        elapsed += scene().clock().deltaTime();
-    }
+    // Added-up frame times, each after its frame's wait, rather than a wait on the clock's seconds,
+    // which would end a frame sooner at 60 frames a second.
+    co_await engine::timedStep(3.0f, nullptr, {.order = engine::StepOrder::WaitThenStep});
     if (engine::SceneObject* panel = protectPanel.get()) panel->setActive(false);
 }
 
