@@ -192,6 +192,7 @@ struct Tally {
     int refusedAtStart = 0;  // passed the file's check, refused by the game's own start or in play
     int slow = 0;            // play cut short by the clock
     std::map<std::string, int> refusedByKind;
+    std::vector<std::string> refusedLate;  // what those refusals said
     std::vector<std::string> failures;
 };
 
@@ -234,6 +235,7 @@ void play(const fs::path& root, const Source& source, const Plan& plan, const st
         ++tally.played;
     } catch (const engine::AssetError& e) {
         ++tally.refusedAtStart;
+        tally.refusedLate.push_back(label + ": " + e.what());
         if (const std::string why = whyUnnamed(e, root); !why.empty()) {
             tally.failures.push_back(label + ": in play: " + e.what() + " -- " + why);
         }
@@ -320,6 +322,11 @@ TEST(Mutation, DamagedAssetFilesAreRefusedWithTheFileNamedOrLoadAndPlayWithoutAC
         tally.mutants, tally.refused, byKind.c_str(), tally.loaded, tally.played, plan.playSeconds,
         tally.playedNoLevel, tally.refusedAtStart, tally.slow, tally.commands, seconds);
 
+    // Passing the file's own check and failing the game's start is no fault in itself (an override in a
+    // level may name a part the damaged template no longer has), but worth a look.
+    for (std::size_t i = 0; i < tally.refusedLate.size() && i < 10; ++i) {
+        std::printf("  refused late: %.400s\n", tally.refusedLate[i].c_str());
+    }
     for (const std::string& f : tally.failures) ADD_FAILURE() << f;
     if (plan.only < 0) {
         // A run that refused everything, or nothing, would not be testing what it claims to.
