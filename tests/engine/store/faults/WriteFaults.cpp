@@ -5,7 +5,9 @@
 //
 // Set up by the environment when the process starts:
 //   LARIAT_WRITE_FAULTS_PATH   the prefix, e.g. /tmp/x/settings.db (covers -wal and -journal too)
-//   LARIAT_WRITE_FAULTS        "count" (the default) or "kill:N" (SIGKILL instead of call N, from 1)
+//   LARIAT_WRITE_FAULTS        "count" (the default), "kill:N" (SIGKILL instead of call N, from 1) or
+//                              "fail:N" (call N and every later one fails: writes with ENOSPC, the
+//                              others with EIO; the file keeps exactly what calls before N wrote)
 //   LARIAT_WRITE_FAULTS_LOG    a file that gets one line per counted call: "<n> <call> <file name>"
 //   LARIAT_WRITE_FAULTS_NOSYNC "1": syncs of watched files return at once. A killed process loses
 //                              nothing the kernel already has, so for kill tests they only cost time.
@@ -31,6 +33,7 @@ namespace {
 struct State {
     std::string prefix;
     long killAt = 0;        // the call that kills; 0 for none
+    long failFrom = 0;      // the first call that fails; 0 for none
     int log = -1;
     long calls = 0;
     long spaceLeft = -1;    // bytes the watched files may still grow by; -1 for no limit
@@ -62,6 +65,8 @@ State& state() {
         }
         if (const char* mode = std::getenv("LARIAT_WRITE_FAULTS"); mode && std::strncmp(mode, "kill:", 5) == 0) {
             made->killAt = std::atol(mode + 5);
+        } else if (mode && std::strncmp(mode, "fail:", 5) == 0) {
+            made->failFrom = std::atol(mode + 5);
         }
         if (const char* skip = std::getenv("LARIAT_WRITE_FAULTS_NOSYNC")) {
             made->skipSyncs = std::strcmp(skip, "1") == 0;
@@ -123,8 +128,9 @@ std::string watchedName(int fd) {
     return isWatched(file.c_str()) ? file : std::string();
 }
 
-// Counts one call on a watched file, and kills the process there if that is the plan.
-void arrive(const char* call, const std::string& file) {
+// Counts one call on a watched file, and kills the process there if that is the plan; true when the
+// call is to fail instead of doing anything.
+bool arrive(const char* call, const std::string& file) {
     State& s = state();
     const long n = ++s.calls;
     if (s.log >= 0) {
@@ -135,6 +141,7 @@ void arrive(const char* call, const std::string& file) {
     if (n == s.killAt) {
         raise(SIGKILL);
     }
+    return s.failFrom > 0 && n >= s.failFrom;
 }
 
 // How many of `count` bytes at `offset` fit on the disk: all of them, unless they grow the file past
@@ -159,7 +166,10 @@ size_t fitting(int fd, off_t offset, size_t count) {
 template <typename Write>
 ssize_t countedWrite(const char* call, int fd, size_t count, off_t offset, Write write) {
     if (const std::string file = watchedName(fd); !file.empty()) {
-        arrive(call, file);
+        if (arrive(call, file)) {
+            errno = ENOSPC;
+            return -1;
+        }
         const size_t fits = fitting(fd, offset < 0 ? lseek(fd, 0, SEEK_CUR) : offset, count);
         if (fits == 0 && count > 0) {
             errno = ENOSPC;
@@ -170,13 +180,21 @@ ssize_t countedWrite(const char* call, int fd, size_t count, off_t offset, Write
     return write(count);
 }
 
-// Counts a call that needs no room; true when it is a watched file's.
-bool countOnly(const char* call, int fd) {
+enum class Verdict { NotWatched, Watched, Fails };
+
+// Counts a call that needs no room, and says whether it is a watched file's and whether it is to fail.
+Verdict countOnly(const char* call, int fd) {
     const std::string file = watchedName(fd);
-    if (!file.empty()) {
-        arrive(call, file);
+    if (file.empty()) {
+        return Verdict::NotWatched;
     }
-    return !file.empty();
+    return arrive(call, file) ? Verdict::Fails : Verdict::Watched;
+}
+
+// What a call that is to fail returns.
+int failed() {
+    errno = EIO;
+    return -1;
 }
 
 }  // namespace
@@ -201,23 +219,27 @@ ssize_t pwrite(int fd, const void* data, size_t count, off_t offset) {
 // through; they are still points at which the process can be killed.
 int fsync(int fd) {
     static const auto real = next<SyncFn>("fsync");
-    return countOnly("fsync", fd) && state().skipSyncs ? 0 : real(fd);
+    const Verdict v = countOnly("fsync", fd);
+    if (v == Verdict::Fails) return failed();
+    return v == Verdict::Watched && state().skipSyncs ? 0 : real(fd);
 }
 
 int fdatasync(int fd) {
     static const auto real = next<SyncFn>("fdatasync");
-    return countOnly("fdatasync", fd) && state().skipSyncs ? 0 : real(fd);
+    const Verdict v = countOnly("fdatasync", fd);
+    if (v == Verdict::Fails) return failed();
+    return v == Verdict::Watched && state().skipSyncs ? 0 : real(fd);
 }
 
 int ftruncate(int fd, off_t length) {
     static const auto real = next<TruncateFn>("ftruncate");
-    countOnly("ftruncate", fd);
+    if (countOnly("ftruncate", fd) == Verdict::Fails) return failed();
     return real(fd, length);
 }
 
 int ftruncate64(int fd, off_t length) {
     static const auto real = next<TruncateFn>("ftruncate64");
-    countOnly("ftruncate", fd);
+    if (countOnly("ftruncate", fd) == Verdict::Fails) return failed();
     return real(fd, length);
 }
 
@@ -231,8 +253,8 @@ int close(int fd) {
 
 int unlink(const char* path) {
     static const auto real = next<UnlinkFn>("unlink");
-    if (isWatched(path)) {
-        arrive("unlink", path);
+    if (isWatched(path) && arrive("unlink", path)) {
+        return failed();
     }
     return real(path);
 }
