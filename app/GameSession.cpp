@@ -1,17 +1,26 @@
 #include "app/GameSession.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "app/EngineComponents.h"
 #include "engine/anim/StateGraphLibrary.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/ui/Font.h"
 #include "game/GameComponents.h"
+#include "game/core/GameContent.h"
 
 namespace app {
 
 namespace {
-// Registered before the library reads a file: a scene may name any of them.
+// Registered before the library reads a file: a scene may name any of them, and any icon, sound or
+// pose of the game. LARIAT_FONT names another interface font, for trying one out.
 engine::ComponentRegistry& registered(engine::ComponentRegistry& registry) {
     registerEngineComponents(registry);
     game::registerGameComponents(registry);
+    game::registerGameContent();
+    const char* font = std::getenv("LARIAT_FONT");
+    engine::Font::setDefaultPath(font ? std::string(font) : std::string());
     return registry;
 }
 }  // namespace

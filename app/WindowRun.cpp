@@ -23,6 +23,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContent.h"
 
 namespace app {
 
@@ -56,6 +57,7 @@ int WindowRun::run(engine::Scene& scene) {
         options.width = settings_.width;
         options.height = settings_.height;
         options.visible = !shot;
+        options.title = std::string(game::kGameTitle);
         engine::Window window(options);
         engine::Renderer renderer(scene);
         code = shot ? screenshot(scene, renderer) : play(scene, window, renderer);

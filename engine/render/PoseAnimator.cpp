@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -13,23 +15,6 @@ glm::quat about(const glm::vec3& axis, float degrees) { return glm::angleAxis(gl
 glm::quat aboutX(float degrees) { return about({1, 0, 0}, degrees); }
 glm::quat aboutY(float degrees) { return about({0, 1, 0}, degrees); }
 glm::quat aboutZ(float degrees) { return about({0, 0, 1}, degrees); }
-
-// +1 for the legs that step with the front-left one, -1 for the others: diagonal pairs on four
-// legs, alternate legs on two.
-float legSide(PartRole r) {
-    switch (r) {
-        case PartRole::LegFrontLeft:
-        case PartRole::LegBackRight:
-        case PartRole::LegLeft:
-            return 1.0f;
-        case PartRole::LegFrontRight:
-        case PartRole::LegBackLeft:
-        case PartRole::LegRight:
-            return -1.0f;
-        default:
-            return 0.0f;
-    }
-}
 
 bool ridesOnBody(PartRole r) {
     return r == PartRole::Head || r == PartRole::Neck || r == PartRole::Tail || r == PartRole::ArmLeft ||
@@ -57,7 +42,7 @@ void stride(const PoseLayout& layout, const Gait& g, float time, ModelPose& out)
     for (std::size_t i = 0; i < layout.size(); ++i) {
         PartPose& p = out.parts[i];
         const PartRole r = layout.role(i);
-        if (const float side = legSide(r); side != 0.0f) {
+        if (const float side = PoseAnimator::legSide(r); side != 0.0f) {
             p.rotation = aboutX(side * g.legSwing * s);
         } else if (r == PartRole::ArmLeft || r == PartRole::ArmRight) {
             // Each arm swings with the leg of the other side.
@@ -86,49 +71,57 @@ void idle(const PoseLayout& layout, float time, ModelPose& out) {
     }
 }
 
-void lasso(const PoseLayout& layout, float time, ModelPose& out) {
-    const PartRole swinging = layout.hasRole(PartRole::ArmRight) ? PartRole::ArmRight : PartRole::ArmLeft;
-    const float turn = 360.0f * time / 0.55f;
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        PartPose& p = out.parts[i];
-        const PartRole r = layout.role(i);
-        if (r == swinging) {
-            // Raised overhead (the hanging arm turned up), leaning out a little, then spun about the
-            // vertical through the shoulder.
-            const float outward = swinging == PartRole::ArmRight ? -25.0f : 25.0f;
-            p.rotation = aboutY(turn) * aboutZ(outward) * aboutX(180.0f);
-        } else if (r == PartRole::ArmLeft || r == PartRole::ArmRight) {
-            p.rotation = aboutX(-15.0f);
-        } else if (r == PartRole::Body) {
-            p.rotation = aboutY(3.0f * std::sin(glm::radians(turn)));
-        }
-    }
-}
+struct Entry {
+    std::string name;
+    PoseAnimator::PoseFunction move;
+};
 
-void caught(const PoseLayout& layout, float time, ModelPose& out) {
-    out.root.pivot = layout.centre();
-    out.root.rotation = aboutZ(180.0f + 12.0f * std::sin(kTwoPi * time * 2.5f));
-    const float kick = std::sin(kTwoPi * time * 4.0f);
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        PartPose& p = out.parts[i];
-        const PartRole r = layout.role(i);
-        if (const float side = legSide(r); side != 0.0f) {
-            p.rotation = aboutX(side * 25.0f * kick);
-        } else if (r == PartRole::Head) {
-            p.rotation = aboutY(10.0f * std::sin(kTwoPi * time * 3.0f));
-        } else if (r == PartRole::Tail) {
-            p.rotation = aboutY(30.0f * kick);
-        }
-    }
+// Every pose by number, the runtime's own first. Filled at start-up; drawing only reads it.
+std::vector<Entry>& entries() {
+    static std::vector<Entry> all = [] {
+        std::vector<Entry> e;
+        e.push_back({"idle", idle});
+        e.push_back({"walk", [](const PoseLayout& l, float t, ModelPose& o) { stride(l, kWalk, t, o); }});
+        e.push_back({"run", [](const PoseLayout& l, float t, ModelPose& o) { stride(l, kRun, t, o); }});
+        return e;
+    }();
+    return all;
 }
 
 }  // namespace
 
+float PoseAnimator::legSide(PartRole role) {
+    switch (role) {
+        case PartRole::LegFrontLeft:
+        case PartRole::LegBackRight:
+        case PartRole::LegLeft:
+            return 1.0f;
+        case PartRole::LegFrontRight:
+        case PartRole::LegBackLeft:
+        case PartRole::LegRight:
+            return -1.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+PoseAnimator::Pose PoseAnimator::define(std::string name, PoseFunction move) {
+    std::vector<Entry>& all = entries();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].name == name) {
+            all[i].move = std::move(move);
+            return static_cast<Pose>(i);
+        }
+    }
+    all.push_back({std::move(name), std::move(move)});
+    return static_cast<Pose>(all.size() - 1);
+}
+
 PoseAnimator::Pose PoseAnimator::poseNamed(std::string_view name) {
-    if (name == "walk") return Pose::Walk;
-    if (name == "run") return Pose::Run;
-    if (name == "lasso") return Pose::Lasso;
-    if (name == "caught") return Pose::Caught;
+    const std::vector<Entry>& all = entries();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].name == name) return static_cast<Pose>(i);
+    }
     return Pose::Idle;
 }
 
@@ -139,13 +132,9 @@ void PoseAnimator::evaluate(const PoseLayout& layout, Pose pose, float time, Mod
     out.matrices.resize(n);
     for (std::size_t i = 0; i < n; ++i) out.parts[i] = PartPose{layout.pivot(i), {1, 0, 0, 0}, {0, 0, 0}};
 
-    switch (pose) {
-        case Pose::Idle: idle(layout, time, out); break;
-        case Pose::Walk: stride(layout, kWalk, time, out); break;
-        case Pose::Run: stride(layout, kRun, time, out); break;
-        case Pose::Lasso: lasso(layout, time, out); break;
-        case Pose::Caught: caught(layout, time, out); break;
-    }
+    const std::vector<Entry>& all = entries();
+    const auto index = static_cast<std::size_t>(pose);
+    all[index < all.size() ? index : 0].move(layout, time, out);
 
     const glm::mat4 root = out.root.matrix();
     glm::mat4 body = root;

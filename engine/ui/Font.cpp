@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -10,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -27,14 +27,21 @@ constexpr int kAtlasWidth = 512;
 constexpr unsigned char kOnEdge = 128;  // the edge sits at 0.5
 constexpr float kDistScale = 128.0f / static_cast<float>(kPadding);
 
-// Printable ASCII, the Turkish letters the game's texts use, and a few symbols for prices and lists.
-const std::u32string kCharacters = [] {
-    std::u32string s;
-    for (char32_t c = 0x20; c < 0x7F; ++c) s.push_back(c);
-    s += U"çÇğĞıİöÖşŞüÜ";
-    s += U"₺€£°×•…–—’“”←→↑↓♥★✓";
+// Printable ASCII and a few symbols for prices and lists, until the application names the letters
+// its own texts use.
+std::u32string& characters() {
+    static std::u32string s = [] {
+        std::u32string ascii;
+        for (char32_t c = 0x20; c < 0x7F; ++c) ascii.push_back(c);
+        return ascii + U"€£°×•…–—’“”←→↑↓♥★✓";
+    }();
     return s;
-}();
+}
+
+std::string& defaultPath() {
+    static std::string path(Font::kDefaultPath);
+    return path;
+}
 }  // namespace
 
 // A font file baked once per process: file bytes (stb reads kerning from them), metrics and atlas.
@@ -48,9 +55,14 @@ struct Font::Baked {
     std::vector<std::uint8_t> rgba;
 };
 
-Font::Font(Scene& scene) : scene_(scene) {
-    const char* env = std::getenv("LARIAT_FONT");
-    path_ = env && *env ? std::string(env) : std::string(kDefaultPath);
+Font::Font(Scene& scene) : scene_(scene), path_(defaultPath()) {}
+
+void Font::setDefaultPath(std::string path) { defaultPath() = path.empty() ? std::string(kDefaultPath) : std::move(path); }
+
+void Font::setCharacters(std::u32string characters) {
+    // '?' stands in for whatever is missing, so it is always there.
+    if (characters.find(U'?') == std::u32string::npos) characters.push_back(U'?');
+    ::engine::characters() = std::move(characters);
 }
 
 void Font::setPath(std::string path) {
@@ -60,7 +72,7 @@ void Font::setPath(std::string path) {
     kerning_.clear();
 }
 
-std::u32string_view Font::bakedCharacters() { return kCharacters; }
+std::u32string_view Font::bakedCharacters() { return characters(); }
 
 const Font::Baked& Font::baked() {
     if (baked_) return *baked_;
@@ -152,13 +164,14 @@ std::u32string Font::decodeUtf8(std::string_view text) {
 
 const Font::Baked& Font::bakeOnce(const std::string& path) {
     // Process-wide, so every scene of a test run (and every level) shares the one bake.
-    static std::map<std::string, std::unique_ptr<Baked>> cache;
-    if (auto it = cache.find(path); it != cache.end()) return *it->second;
+    static std::map<std::pair<std::string, std::u32string>, std::unique_ptr<Baked>> cache;
+    const std::u32string& set = characters();
+    if (auto it = cache.find({path, set}); it != cache.end()) return *it->second;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw std::runtime_error("interface font not found: " + path +
                                  " (install Debian's fonts-dejavu-core, or name another TrueType file in "
-                                 "LARIAT_FONT or with Font::setPath)");
+                                 "Font::setDefaultPath or Font::setPath)");
     }
     auto b = std::make_unique<Baked>();
     b->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -181,7 +194,7 @@ const Font::Baked& Font::bakeOnce(const std::string& path) {
         std::vector<unsigned char> sdf;
     };
     std::vector<Piece> pieces;
-    for (char32_t c : kCharacters) {
+    for (char32_t c : set) {
         const int cp = static_cast<int>(c);
         if (c != U' ' && stbtt_FindGlyphIndex(&b->info, cp) == 0) continue;  // not in this font
         int advance = 0, lsb = 0;
@@ -257,7 +270,7 @@ const Font::Baked& Font::bakeOnce(const std::string& path) {
         g.uvMin = glm::vec2(static_cast<float>(p.x) / W, static_cast<float>(b->height - p.y - p.h) / H);
         g.uvMax = glm::vec2(static_cast<float>(p.x + p.w) / W, static_cast<float>(b->height - p.y) / H);
     }
-    return *cache.emplace(path, std::move(b)).first->second;
+    return *cache.emplace(std::make_pair(path, set), std::move(b)).first->second;
 }
 
 }  // namespace engine

@@ -15,25 +15,31 @@ namespace engine {
 class Scene;
 
 // The interface's one typeface, as a signed distance field atlas (made with stb_truetype once per
-// process and font file, for printable ASCII, the Turkish letters and a few symbols) kept in the
-// ImageStore as "font-sdf", so text stays crisp at any size. Metrics are per unit of font size (em).
-// The file is DejaVu Sans Bold from Debian's fonts-dejavu-core unless the LARIAT_FONT environment
-// variable or setPath() names another.
+// process, font file and character set) kept in the ImageStore as "font-sdf", so text stays crisp at
+// any size. Metrics are per unit of font size (em). The file is DejaVu Sans Bold from Debian's
+// fonts-dejavu-core unless the application (setDefaultPath) or setPath() names another; the characters
+// are printable ASCII and a few symbols unless the application names the set its texts use.
 class Font : public SceneSystem {
 public:
     static constexpr std::string_view kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     static constexpr std::string_view kAtlasName = "font-sdf";  // its picture in the ImageStore
 
-    // One character's quad: corners relative to the pen on the baseline, and its place in the atlas.
+    // One character's quad: corners relative to the drawing position on the baseline, and its place in
+    // the atlas.
     struct Glyph {
         glm::vec2 min{0.0f};    // bottom-left corner, em
         glm::vec2 max{0.0f};    // top-right corner, em
         glm::vec2 uvMin{0.0f};  // atlas coordinates of min
         glm::vec2 uvMax{0.0f};  // atlas coordinates of max
-        float advance = 0.0f;   // pen movement to the next character, em
+        float advance = 0.0f;   // how far the drawing position moves to the next character, em
     };
 
-    explicit Font(Scene& scene);  // reads LARIAT_FONT; nothing is loaded until first use
+    // The file every Font made from now on starts with; "" for the default. At start-up.
+    static void setDefaultPath(std::string path);
+    // The characters atlases baked from now on hold ('?' is always added). At start-up.
+    static void setCharacters(std::u32string characters);
+
+    explicit Font(Scene& scene);  // starts with the default file; nothing is loaded until first use
 
     void setPath(std::string path);               // another TrueType file; it replaces the atlas
     const std::string& path() const { return path_; }  // the file used

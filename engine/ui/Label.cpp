@@ -140,20 +140,20 @@ void Label::layout(const glm::vec2& size) {
     float baseline = top - font.ascent() * em;
     for (const Line& line : lines) {
         const float width = line.width * em;
-        float pen = 0.0f;
-        if (column == 1) pen = (size.x - width) * 0.5f;
-        if (column == 2) pen = size.x - width;
+        float cursor = 0.0f;
+        if (column == 1) cursor = (size.x - width) * 0.5f;
+        if (column == 2) cursor = size.x - width;
         for (std::size_t i = 0; i < line.chars.size(); ++i) {
             const char32_t c = line.chars[i];
             const Font::Glyph& g = font.glyph(c);
             if (g.max.x > g.min.x) {
-                const glm::vec2 lo = glm::vec2(pen, baseline) + g.min * em;
-                const glm::vec2 hi = glm::vec2(pen, baseline) + g.max * em;
+                const glm::vec2 lo = glm::vec2(cursor, baseline) + g.min * em;
+                const glm::vec2 hi = glm::vec2(cursor, baseline) + g.max * em;
                 quads_.push_back({{lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)},
                                   {g.uvMin, glm::vec2(g.uvMax.x, g.uvMin.y), g.uvMax, glm::vec2(g.uvMin.x, g.uvMax.y)}});
             }
-            pen += g.advance * em;
-            if (i + 1 < line.chars.size()) pen += font.kerning(c, line.chars[i + 1]) * em;
+            cursor += g.advance * em;
+            if (i + 1 < line.chars.size()) cursor += font.kerning(c, line.chars[i + 1]) * em;
         }
         baseline -= step;
     }

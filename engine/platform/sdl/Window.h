@@ -9,16 +9,16 @@ namespace engine {
 
 class Display;
 
-// The game's window with its OpenGL ES 3.0 context: portrait 540 × 960 by default, resizable to any
-// shape, high-DPI aware, fullscreen on F11 or Alt+Enter. It pauses while minimised or out of focus
-// and asks to quit when closed. Vsync is off: the game paces its own frames.
+// The application's window with its OpenGL ES 3.0 context: portrait 540 × 960 by default, resizable
+// to any shape, high-DPI aware, fullscreen on F11 or Alt+Enter. It pauses while minimised or out of
+// focus and asks to quit when closed. Vsync is off: the game paces its own frames.
 class Window {
 public:
     struct Options {
         int width = 540;          // window points
         int height = 960;
         bool visible = true;      // false for screenshots
-        std::string title = "Lariat";
+        std::string title;        // the application's name, in the title bar
     };
 
     // Opens the window and makes its context current; throws WindowError saying why it cannot.

@@ -1,6 +1,7 @@
 // Sound effects: made in code, let through only while the listener is on, handed to the device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -55,29 +56,44 @@ TEST(Audio, PlaysAreCountedAndPassedOnOnlyWhileTheListenerIsOn) {
     EXPECT_EQ(device.played.size(), 4u);
 }
 
-TEST(SoundBank, EverySoundIsShortAudibleAndFreeOfClicks) {
-    const SoundBank bank(22050);
-    const char* names[] = {"lassoSwing", "ropeThrow", "pop", "coin", "purchase", "levelUp"};
-    ASSERT_EQ(bank.sounds().size(), std::size(names));
-    for (const char* name : names) {
-        const Sound* s = bank.find(name);
-        ASSERT_NE(s, nullptr) << name;
-        EXPECT_EQ(s->sampleRate, 22050) << name;
-        EXPECT_GT(s->seconds(), 0.05f) << name;
-        EXPECT_LT(s->seconds(), 1.5f) << name;
-        float peak = 0, energy = 0;
-        for (float v : s->samples) {
-            ASSERT_TRUE(std::isfinite(v)) << name;
-            peak = std::max(peak, std::abs(v));
-            energy += v * v;
+TEST(SoundBank, DefinedSoundsAreMadeAtTheBanksRateLevelledAndFadedAtBothEnds) {
+    EXPECT_TRUE(SoundBank::names().empty()) << "the runtime has no sounds of its own";
+    EXPECT_TRUE(SoundBank(22050).sounds().empty());
+
+    // A loud tone and a quiet one with a counter kept in the wave: each bank gets a fresh wave.
+    SoundBank::define("loud", 0.2f, [](float) -> SoundBank::Wave {
+        return [](float t, float) { return 3.0f * std::sin(6.2831853f * 440.0f * t); };
+    });
+    SoundBank::define("quiet", 0.5f, [](float rate) -> SoundBank::Wave {
+        float phase = 0.0f;
+        return [rate, phase](float, float u) mutable {
+            phase += 300.0f / rate;
+            return 0.01f * std::sin(6.2831853f * phase) * std::sin(3.1415927f * u);
+        };
+    });
+    EXPECT_EQ(SoundBank::names(), (std::vector<std::string>{"loud", "quiet"}));
+    for (int rate : {22050, 48000}) {
+        const SoundBank bank(rate);
+        ASSERT_EQ(bank.sounds().size(), 2u);
+        EXPECT_EQ(bank.sounds()[0].name, "loud") << "in the order defined";
+        for (const Sound& s : bank.sounds()) {
+            EXPECT_EQ(s.sampleRate, rate);
+            float peak = 0;
+            for (float v : s.samples) peak = std::max(peak, std::abs(v));
+            EXPECT_NEAR(peak, 0.7f, 1e-3f) << s.name << " is levelled with the others";
+            EXPECT_EQ(s.samples.front(), 0.0f) << s.name;
+            EXPECT_EQ(s.samples.back(), 0.0f) << s.name;
         }
-        EXPECT_NEAR(peak, 0.7f, 1e-3f) << name << " is levelled with the others, with headroom";
-        EXPECT_GT(std::sqrt(energy / static_cast<float>(s->samples.size())), 0.03f) << name << " is not near silence";
-        EXPECT_EQ(s->samples.front(), 0.0f) << name << " starts from silence";
-        EXPECT_EQ(s->samples.back(), 0.0f) << name << " ends in silence";
+        EXPECT_NEAR(bank.find("loud")->seconds(), 0.2f, 1e-3f);
+        EXPECT_NEAR(bank.find("quiet")->seconds(), 0.5f, 1e-3f);
+        EXPECT_EQ(bank.find("quiet")->samples, SoundBank(rate).find("quiet")->samples) << "a fresh wave per bank";
     }
-    EXPECT_EQ(bank.find("moo"), nullptr);
-    EXPECT_NE(bank.find("coin")->samples, bank.find("purchase")->samples);
+
+    // Defining a name again replaces the sound and keeps its place.
+    SoundBank::define("loud", 0.1f, [](float) -> SoundBank::Wave { return [](float, float u) { return u; }; });
+    EXPECT_EQ(SoundBank::names(), (std::vector<std::string>{"loud", "quiet"}));
+    EXPECT_NEAR(SoundBank(22050).find("loud")->seconds(), 0.1f, 1e-3f);
+    EXPECT_EQ(SoundBank(22050).find("moo"), nullptr);
 }
 
 }  // namespace

@@ -279,8 +279,8 @@ TEST(Models, PoseFollowsTheStateMachineOfTheObjectOrItsParent) {
     EXPECT_EQ(model.currentPose(t), PoseAnimator::Pose::Walk);
 
     // A held pose wins over the machine; without a machine a model idles.
-    model.pose = "lasso";
-    EXPECT_EQ(model.currentPose(t), PoseAnimator::Pose::Lasso);
+    model.pose = "run";
+    EXPECT_EQ(model.currentPose(t), PoseAnimator::Pose::Run);
     Model& loose = addModel(scene, render_test::sheep(), {});
     EXPECT_EQ(loose.currentPose(t), PoseAnimator::Pose::Idle);
 }

@@ -5,6 +5,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/PoseAnimator.h"
+#include "PoseTestSupport.h"
 
 namespace {
 
@@ -22,23 +23,34 @@ float pitch(const ModelPose& pose, std::size_t part) {
     return angle < 1e-3f ? 0.0f : angle * glm::sign(axis.x);
 }
 
-ModelPose evaluate(const PoseLayout& layout, Pose pose, float t) {
-    ModelPose out;
-    PoseAnimator::evaluate(layout, pose, t, out);
-    return out;
-}
-
-// Where a point of part `i` (in its own unit space) ends up in model space.
-glm::vec3 placed(const ModelPose& pose, const std::vector<engine::ModelPart>& parts, std::size_t i, glm::vec3 local) {
-    return glm::vec3(pose.matrices[i] * parts[i].localMatrix() * glm::vec4(local, 1.0f));
-}
+using render_test::evaluate;
+using render_test::placed;
 
 TEST(PoseAnimator, PoseNamesAndTheFallbackToIdle) {
-    const std::pair<const char*, Pose> names[] = {{"idle", Pose::Idle},   {"walk", Pose::Walk},
-                                                  {"run", Pose::Run},     {"lasso", Pose::Lasso},
-                                                  {"caught", Pose::Caught}, {"", Pose::Idle},
-                                                  {"dance", Pose::Idle},  {"Walk", Pose::Idle}};
+    const std::pair<const char*, Pose> names[] = {{"idle", Pose::Idle}, {"walk", Pose::Walk}, {"run", Pose::Run},
+                                                  {"", Pose::Idle},     {"dance", Pose::Idle}, {"Walk", Pose::Idle}};
     for (const auto& [name, pose] : names) EXPECT_EQ(PoseAnimator::poseNamed(name), pose) << name;
+}
+
+TEST(PoseAnimator, ADefinedPoseIsFoundByNameAndMovesThePartsItsFunctionMoves) {
+    const auto parts = render_test::sheep();
+    const PoseLayout layout = PoseLayout::of(parts);
+    const Pose nod = PoseAnimator::define("test-nod", [](const PoseLayout& l, float time, ModelPose& out) {
+        for (std::size_t i = 0; i < l.size(); ++i) {
+            if (l.role(i) == PartRole::Head) out.parts[i].rotation = glm::angleAxis(glm::radians(30.0f * time), glm::vec3(1, 0, 0));
+        }
+    });
+    EXPECT_GT(static_cast<int>(nod), static_cast<int>(Pose::Run)) << "after the runtime's own";
+    EXPECT_EQ(PoseAnimator::poseNamed("test-nod"), nod);
+    const ModelPose pose = evaluate(layout, nod, 1.0f);
+    EXPECT_NEAR(pitch(pose, 1), 30.0f, 1e-3f);
+    EXPECT_TRUE(pose.parts[3].isIdentity()) << "what the function leaves alone stays at rest";
+    EXPECT_EQ(pose.matrices[2], pose.matrices[1]) << "parts of a role move together";
+
+    // Defined again: the same number, the new movement.
+    const Pose again = PoseAnimator::define("test-nod", [](const PoseLayout&, float, ModelPose&) {});
+    EXPECT_EQ(again, nod);
+    EXPECT_TRUE(evaluate(layout, nod, 1.0f).parts[1].isIdentity());
 }
 
 TEST(PoseAnimator, LimbsTurnAboutTheirUpperEnds) {
@@ -112,41 +124,6 @@ TEST(PoseAnimator, IdleBreathesWithTheLegsStillAndUnknownPosesAreIdle) {
     }
     EXPECT_GT(highest - lowest, 0.005f) << "breathing shows";
     EXPECT_LT(highest - lowest, 0.05f) << "but only just";
-}
-
-TEST(PoseAnimator, LassoCirclesTheRightArmOverhead) {
-    const auto man = render_test::cowboy();
-    const PoseLayout layout = PoseLayout::of(man);
-    glm::vec3 first{};
-    float travelled = 0;
-    for (int i = 0; i < 8; ++i) {
-        const ModelPose pose = evaluate(layout, Pose::Lasso, i * 0.07f);
-        const glm::vec3 hand = placed(pose, man, 5, {0, -0.5f, 0});
-        const glm::vec3 shoulder = placed(pose, man, 5, {0, 0.5f, 0});
-        EXPECT_GT(hand.y, shoulder.y + 0.4f) << "hand above the shoulder";
-        if (i == 0) first = hand;
-        travelled = std::max(travelled, glm::distance(hand, first));
-        const glm::vec3 leftHand = placed(pose, man, 4, {0, -0.5f, 0});
-        EXPECT_LT(leftHand.y, 1.2f) << "the other arm stays down";
-    }
-    EXPECT_GT(travelled, 0.3f) << "the hand goes round";
-}
-
-TEST(PoseAnimator, CaughtTurnsTheAnimalOverWithLegsUp) {
-    const auto parts = render_test::sheep();
-    const PoseLayout layout = PoseLayout::of(parts);
-    for (float t : {0.0f, 0.13f, 0.5f}) {
-        const ModelPose pose = evaluate(layout, Pose::Caught, t);
-        const glm::vec3 body = placed(pose, parts, 0, {0, 0, 0});
-        for (std::size_t leg = 3; leg <= 6; ++leg) {
-            EXPECT_GT(placed(pose, parts, leg, {0, -0.5f, 0}).y, body.y + 0.3f) << "hoof " << leg << " up, t " << t;
-        }
-        EXPECT_NEAR(glm::distance(glm::vec3(pose.root.matrix() * glm::vec4(layout.centre(), 1)), layout.centre()), 0.0f,
-                    1e-4f)
-            << "turned over in place";
-    }
-    EXPECT_NE(evaluate(layout, Pose::Caught, 0.0f).root.rotation, evaluate(layout, Pose::Caught, 0.1f).root.rotation)
-        << "it wriggles";
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ protected:
 };
 
 TEST_F(Labels, TextIsDrawnFromTheDistanceFieldAtlas) {
+    // The application names the letters of its texts before any is drawn; these are Turkish.
+    std::u32string letters;
+    for (char32_t c = 0x20; c < 0x7F; ++c) letters.push_back(c);
+    Font::setCharacters(letters + U"çÇğĞıİöÖşŞüÜ₺");
     labelIn({540, 960}, {600, 100}, "Çiftlik 120₺");
     const auto& batches = drawn();
     ASSERT_EQ(batches.size(), 1u);
