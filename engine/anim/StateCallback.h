@@ -6,7 +6,7 @@ class StateMachine;
 
 // Game code that runs while a state machine is in a state. A graph names these classes per state;
 // every machine makes its own instances when it is created, so an instance may keep per-machine
-// data (one customer's timers never leak into another's). All three calls do nothing by default.
+// data (one character's timers never leak into another's). All three calls do nothing by default.
 class StateCallback {
 public:
     virtual ~StateCallback();

@@ -7,7 +7,7 @@
 namespace engine {
 
 // A scene, template or build-list file that cannot be used. what() is one complete message:
-//   "scenes/ranch.json: object 'Yard/Pen1', component AnimalSpawner, field 'interval': expected a number, got \"abc\""
+//   "scenes/level.json: object 'Yard/Gate1', component Spawner, field 'interval': expected a number, got \"abc\""
 // Parts that do not apply are left out; JSON syntax errors put line:column after the file. Parts
 // longer than a couple of hundred characters are cut short in the message (not in the accessors).
 class AssetError : public std::runtime_error {
@@ -20,8 +20,8 @@ public:
               component(std::move(component)),
               field(std::move(field)) {}
 
-        std::string file;        // asset path of the file, e.g. "scenes/ranch.json"
-        std::string objectPath;  // "Yard/Pen1", from the top of that file
+        std::string file;        // asset path of the file, e.g. "scenes/level.json"
+        std::string objectPath;  // "Yard/Gate1", from the top of that file
         std::string component;   // component type name
         std::string field;       // field or key, "spawns[2].weight" for nested ones
         int line = 0;            // 1-based line of a JSON syntax error
@@ -42,7 +42,7 @@ public:
     int column() const { return where_.column; }                         // 0 unless a syntax error
     const std::string& detail() const { return detail_; }                // the message without the place
     const Where& where() const { return where_; }                        // every part of the place
-    // "scenes/ranch.json: object 'Gate', component StateMachine, field 'graph'" when the fault was
+    // "scenes/level.json: object 'Gate', component StateMachine, field 'graph'" when the fault was
     // reached through that reference, else "".
     const std::string& referrer() const { return referrer_; }
 

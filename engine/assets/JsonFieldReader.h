@@ -55,7 +55,7 @@ private:
     JsonFieldReader(const nlohmann::json* value, Links& links, const AssetError::Where& where, std::string path);
 
     const nlohmann::json* lookup(std::string_view name);  // the value for `name`, or null if absent
-    std::string pathOf(std::string_view name) const;      // "pens[2].size" style
+    std::string pathOf(std::string_view name) const;      // "zones[2].size" style
     [[noreturn]] void fail(std::string_view name, std::string detail) const;
     void checkAllKeysRead() const;
 

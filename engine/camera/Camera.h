@@ -42,7 +42,7 @@ public:
     // The ray from the camera through pixel `pixel`.
     Ray screenPointToRay(const glm::vec2& pixel, const glm::vec2& viewport) const;
 
-    // worldToScreen on the scene's display (engine::Display), e.g. to put an interface coin over a pile.
+    // worldToScreen on the scene's display (engine::Display), e.g. to put an interface picture over a world object.
     glm::vec3 worldToScreen(const glm::vec3& world) const;
     // screenToWorld on the scene's display.
     glm::vec3 screenToWorld(const glm::vec3& screen) const;

@@ -9,7 +9,7 @@ namespace engine {
 class Camera;
 class DrawQueue;
 
-// A straight band between two points (a rope, a pointer line), turned to face the camera. Each end
+// A straight band between two points (a cable, a pointer line), turned to face the camera. Each end
 // is an object's world position when one is named, else a world position. Switch the component off
 // to hide it. The colour is the line's material colour: the game sets it directly.
 class LineRenderer : public Component {
@@ -27,7 +27,7 @@ public:
     void setPosition(int index, const glm::vec3& world);  // end 0 or 1 to a world position (drops its object)
     glm::vec3 startPoint() const;  // where the first end is now
     glm::vec3 endPoint() const;    // where the second end is now
-    // False when a named end's object is gone: a rope to nothing is not drawn.
+    // False when a named end's object is gone: a line to nothing is not drawn.
     bool hasBothEnds() const;
     void draw(DrawQueue& queue, const Camera* camera) const;  // adds its band (the effects system calls it)
 

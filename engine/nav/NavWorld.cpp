@@ -138,7 +138,7 @@ void NavWorld::watch(std::vector<Input<T>>& inputs, bool mark) {
         const bool enabled = c && counts(*c);
         if constexpr (std::is_same_v<T, Volume>) {
             // A counted box whose transform and fields are as at the last look gives the box it gave then,
-            // which was no change: the fences of the pens cost a few comparisons.
+            // which was no change: a level's many still walls cost a few comparisons.
             if (enabled && in.enabled && in.isBox) {
                 const auto& shape = static_cast<const BoxVolume&>(*c);
                 const std::uint64_t stamp = c->transform().worldStamp();
@@ -341,8 +341,8 @@ dtCrowdAgentParams NavWorld::crowdParams(const NavAgent& agent, const dtCrowdAge
     p.updateFlags = kAgentFlags;
     if (current && standsThisStep(*current, speed)) {
         // Sampling velocities for an agent whose desired speed is zero can only pick zero, which is
-        // also what it gets without: a standing animal in its pen or a customer in the line costs no
-        // avoidance.
+        // also what it gets without: an agent standing still (waiting in a line, idling in an enclosure)
+        // costs no avoidance.
         p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
     }
     p.obstacleAvoidanceType = 0;

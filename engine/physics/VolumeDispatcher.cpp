@@ -25,7 +25,7 @@ public:
 
 // A pair's own algorithm, with the answer it gave last and the two objects' update counts then. Bullet
 // counts every new pose and every new shape of an object, so while neither count has moved the pair is
-// exactly as it was and so is the answer: the pen fences resting against their pens' triggers are not
+// exactly as it was and so is the answer: walls resting against the trigger volumes they enclose are not
 // tested again every step. Bullet's pair cache destroys it with the pair.
 class RememberingAlgorithm : public btCollisionAlgorithm {
 public:

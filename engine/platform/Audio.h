@@ -19,7 +19,7 @@ class Audio : public SceneSystem {
 public:
     explicit Audio(Scene&) {}
 
-    void play(std::string_view sound);        // one sound of the bank, e.g. "coin"; dropped while the listener is off
+    void play(std::string_view sound);        // one sound of the bank by name; dropped while the listener is off
     void setListenerEnabled(bool enabled);    // off silences everything now and later
     bool listenerEnabled() const { return listener_; }  // sound is on
     int playCount(std::string_view sound) const;        // plays let through for that name

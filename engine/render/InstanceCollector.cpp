@@ -90,7 +90,7 @@ void InstanceCollector::gather(Model& model, const View& view) {
     }
     if (inView) ++seen_;
     if (inView && model.groundShadow > 0.0f) {
-        // Lifted models (an animal carried on the stack) cast a smaller, fainter shadow.
+        // Lifted models (one carried high above the ground) cast a smaller, fainter shadow.
         const glm::vec3 at(world[3]);
         const float lift = std::max(at.y, 0.0f);
         const float size = model.groundShadow / (1.0f + 0.25f * lift);

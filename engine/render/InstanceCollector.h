@@ -19,7 +19,7 @@ class SceneObject;
 
 // Gathers the frame's models into instance groups: per model mesh, one group for the parts that do
 // not move and one for its posed parts, in which a model's copy is a run of one matrix per posed
-// part; so 500 animals of ten kinds cost a few dozen groups and 500 copies, not thousands. Culls
+// part; so 500 characters of ten kinds cost a few dozen groups and 500 copies, not thousands. Culls
 // against the camera and the sun's shadow volume, poses what is seen and picks the low detail for
 // far models; shadows always use the low detail. Keeps its memory between frames.
 class InstanceCollector {

@@ -38,7 +38,7 @@ StateMachine* Model::machine() {
 }
 
 PoseAnimator::Pose Model::currentPose(float& seconds) {
-    // A fixed offset per model (from its serial number, so runs repeat) keeps a flock out of step.
+    // A fixed offset per model (from its serial number, so runs repeat) keeps a crowd of the same model out of step.
     const float phase = std::fmod(static_cast<float>(serial()) * 0.618034f, 1.0f) * 7.0f;
     if (!pose.empty()) {
         seconds = static_cast<float>(scene().clock().time()) + phase;

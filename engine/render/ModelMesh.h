@@ -18,7 +18,7 @@ namespace engine {
 // What one model description turns into, built once and shared by every model that has the same
 // parts: the parts without a role merged into one mesh per detail (the low one without the parts
 // not shown far away), the posed parts listed and merged into a second mesh per detail whose
-// corners say which posed part moves them (so a whole animal is one copy, each part moved by its
+// corners say which posed part moves them (so a whole character is one copy, each part moved by its
 // own matrix), how it poses, and a ball that holds it in any pose. The shadow map is drawn from the
 // low detail.
 struct ModelMesh {

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-// Model meshes by description: three hundred sheep with the same parts share one mesh.
+// Model meshes by description: three hundred models with the same parts share one mesh.
 class ModelMeshCache {
 public:
     // The mesh of these parts, built the first time this exact description is seen.

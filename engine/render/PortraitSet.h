@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Scene data asking for pictures of models (animal cards on panels): each entry's portrait is
+// Scene data asking for pictures of models (cards on panels): each entry's portrait is
 // requested when the component is created, under its name in the ImageStore, so an Image can show
 // it by that name. Headless the pictures stay clear placeholders.
 class PortraitSet : public Component {

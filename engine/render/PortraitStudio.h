@@ -11,7 +11,7 @@ namespace engine {
 
 class Scene;
 
-// Where the game asks for pictures of its models (animal cards) without knowing whether a renderer
+// Where the game asks for pictures of its models (cards on panels) without knowing whether a renderer
 // exists. Each request gets its picture number at once, holding a clear placeholder; the window's
 // renderer paints the real portrait into it before its next frame. Headless the placeholder stays.
 class PortraitStudio : public SceneSystem {

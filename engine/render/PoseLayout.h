@@ -12,7 +12,7 @@ namespace engine {
 
 // Where each part of a model turns when posed, worked out once per model description: its role,
 // the joint of that role (shared by every part of the role, taken from the role's first part) and
-// the model's centre, about which a caught animal is turned over.
+// the model's centre, about which a pose may turn the whole model.
 class PoseLayout {
 public:
     // Reads the roles and joints of `parts`.

@@ -17,7 +17,7 @@ namespace engine {
 class FieldVisitor;
 class SceneObject;
 
-// Names for the values of an enumeration, indexed by value, so scene files can say "Sheep" not 0.
+// Names for the values of an enumeration, indexed by value, so scene files can say "Large" not 0.
 // Specialise with `static constexpr std::string_view names[] = {...};` for an enum that wants names.
 template <class E>
 struct EnumNames {};

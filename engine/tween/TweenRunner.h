@@ -34,7 +34,7 @@ using MemberValueOf = std::decay_t<std::invoke_result_t<Get&, T&>>;
 // The scene's tweens: makes them, steps them at FrameStage::Tweens with the frame's game time (or
 // real time, per tween), and kills them. Get it with TweenRunner::of(scene) or scene.system<TweenRunner>().
 //
-//   TweenRunner::of(scene()).moveTo(object(), pen, 0.5f).ease(Ease::CircInOut).onComplete([this] { drop(); });
+//   TweenRunner::of(scene()).moveTo(object(), target, 0.5f).ease(Ease::CircInOut).onComplete([this] { drop(); });
 //
 // A tween takes its first step in the next Tweens stage that begins after it is made: made in a tick
 // or a routine, it moves in the same frame; made in a tween callback or later in the frame, it moves

@@ -79,7 +79,7 @@ private:
     void addCanvas(Canvas& canvas);
     void removeCanvas(Canvas& canvas);
     // Running canvases into `out`, back to front; with `withContent`, only those with something to
-    // draw or touch (most animals carry a world canvas whose bar is switched off).
+    // draw or touch (many objects carry a world canvas whose bar is switched off).
     void drawOrder(std::vector<Canvas*>& out, bool withContent) const;
     // Calls visit(object, placement, clip, hasGraphics) for the canvas's object and every running element
     // below it; hasGraphics tells whether the object holds any graphic at all.

@@ -16,7 +16,7 @@ SdlAudio::SdlAudio(Audio& audio) : audio_(audio) {
     want.freq = 44100;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
-    want.samples = 512;  // about 12 ms: a coin sounds as the pile is touched
+    want.samples = 512;  // about 12 ms: a sound starts in the frame that asked for it
     want.callback = &SdlAudio::mix;
     want.userdata = this;
     SDL_AudioSpec got{};

@@ -11,7 +11,7 @@ class Renderer;
 class Scene;
 class SceneObject;
 
-// Pictures of models for the interface (the animal cards): the model rendered alone and stored in
+// Pictures of models for the interface (cards on panels): the model rendered alone and stored in
 // the scene's ImageStore under a name, so images and labels can show it like any other picture.
 class Portraits {
 public:

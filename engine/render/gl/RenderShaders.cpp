@@ -11,7 +11,7 @@ namespace engine::shaders {
 // defined after the version line (`variant`):
 // - by default per pixel, for still meshes (the ground, props) and near posed models, whose big
 //   faces need crisp shadow edges;
-// - with SHADOW_PER_CORNER per corner in the vertex shader, for far animals and people: their
+// - with SHADOW_PER_CORNER per corner in the vertex shader, for far characters: their
 //   faces are a few pixels across, so the shadow barely changes over one, and the software
 //   rasteriser then shades their many small triangles with no texture work at all.
 const char* const kModelVertex = R"(#version 300 es

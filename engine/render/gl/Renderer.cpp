@@ -151,7 +151,7 @@ void Renderer::packInstances() {
             const auto detail = static_cast<MeshDetail>(d);
             const InstanceGroup& g = collector_.rigid(id, detail);
             if (!g.instances.empty()) addItem(meshes_.model(mesh, detail), g, mesh.boundsRadius);
-            // Far animals and people: many small faces, shadowed per corner (see the model shader).
+            // Far characters: many small faces, shadowed per corner (see the model shader).
             const InstanceGroup& p = collector_.posed(id, detail);
             if (!p.instances.empty()) {
                 addPosedItem(meshes_.posed(mesh, detail), p, mesh.posed.size(), mesh.boundsRadius, detail == MeshDetail::Low);
@@ -159,7 +159,7 @@ void Renderer::packInstances() {
         }
     }
     // Small things first and the ground last: the software rasteriser then skips the hidden ground
-    // under animals and props, and patches of path and field hide the grass beneath them.
+    // under characters and props, and patches of path and field hide the grass beneath them.
     std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) { return a.size < b.size; });
     blobFirst_ = staging_.size();
     const InstanceGroup& blobs = collector_.groundShadows();

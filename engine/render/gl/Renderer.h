@@ -32,7 +32,7 @@ class Renderer {
 public:
     // What the renderer draws with; the defaults fit the software renderer's budget.
     struct Settings {
-        int shadowMapSize = 768;      // texels on a side: about 6 cm over the ranch view, soft-edged by the filter
+        int shadowMapSize = 768;      // texels on a side: about 6 cm over the play view, soft-edged by the filter
         float casterReach = 30.0f;    // metres toward the sun beyond the view that still cast into it
         float lowDetailRatio = 0.06f;   // far models (radius / distance below this) use fewer triangles
     };
