@@ -20,6 +20,15 @@ play: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its
+# own (docs/testing.md).
+SANITIZE_BUILD ?= build-sanitize
+.PHONY: test-sanitize
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_BUILD) $(CMAKE_FLAGS) -DLARIAT_SANITIZE=ON > /dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@bash scripts/test-sanitize.sh $(SANITIZE_BUILD) $(JOBS)
+
 bench: build
 	@bash scripts/run-benchmarks.sh $(BUILD)
 
