@@ -5,7 +5,7 @@
 //
 // The suite runs a few thousand in well under a minute; `make fuzz` runs more and plays every one
 // that loads. Settings, from the environment:
-//   LARIAT_FUZZ_MUTANTS       how many mutants (3000)
+//   LARIAT_FUZZ_MUTANTS       how many mutants (3000; 1000 under the sanitizers, the first of the same)
 //   LARIAT_FUZZ_SEED          which ones (1)
 //   LARIAT_FUZZ_PLAY_EVERY    play every n-th mutant that loads; 1 plays them all (12)
 //   LARIAT_FUZZ_PLAY_SECONDS  game seconds each played mutant runs (1)
@@ -56,8 +56,15 @@ long long fromEnvironment(const char* name, long long fallback) {
     return text && *text ? std::atoll(text) : fallback;
 }
 
+// The sanitizers make every step several times slower; their build runs the first third of the mutants.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDefaultMutants = 1000;
+#else
+constexpr int kDefaultMutants = 3000;
+#endif
+
 struct Plan {
-    int mutants = static_cast<int>(fromEnvironment("LARIAT_FUZZ_MUTANTS", 3000));
+    int mutants = static_cast<int>(fromEnvironment("LARIAT_FUZZ_MUTANTS", kDefaultMutants));
     std::uint64_t seed = static_cast<std::uint64_t>(fromEnvironment("LARIAT_FUZZ_SEED", 1));
     int playEvery = static_cast<int>(std::max(1LL, fromEnvironment("LARIAT_FUZZ_PLAY_EVERY", 12)));
     double playSeconds = static_cast<double>(fromEnvironment("LARIAT_FUZZ_PLAY_SECONDS", 1));
@@ -103,8 +110,8 @@ std::vector<Source> shippedFiles(const fs::path& assets) {
     return out;
 }
 
-// Which file mutant number `i` damages: the scenes and the build list a quarter of the time, the
-// state graphs a sixth, the templates and models the rest, so that the few big files get their share.
+// Which file mutant number `i` damages: the scenes and the build list a sixth of the time, the state
+// graphs a sixth, the templates and models the rest, so that the few big files get their share.
 const Source& chooseFile(const std::vector<Source>& files, std::mt19937_64& random) {
     std::vector<const Source*> scenes;
     std::vector<const Source*> graphs;
@@ -119,7 +126,7 @@ const Source& chooseFile(const std::vector<Source>& files, std::mt19937_64& rand
         }
     }
     const std::uint64_t roll = random() % 12;
-    const std::vector<const Source*>& from = roll < 3 ? scenes : roll < 5 ? graphs : templates;
+    const std::vector<const Source*>& from = roll < 2 ? scenes : roll < 4 ? graphs : templates;
     return *from[random() % from.size()];
 }
 
@@ -191,6 +198,9 @@ struct Tally {
     int commands = 0;        // also run through the executable
     int refusedAtStart = 0;  // passed the file's check, refused by the game's own start or in play
     int slow = 0;            // play cut short by the clock
+    double checkSeconds = 0.0;    // spent in the files' own checks
+    double playSeconds = 0.0;     // in the played games
+    double commandSeconds = 0.0;  // in the executable
     std::map<std::string, int> refusedByKind;
     std::vector<std::string> refusedLate;  // what those refusals said
     std::vector<std::string> failures;
@@ -215,6 +225,7 @@ std::string kindName(Source::Kind kind) {
 // The whole game on the damaged copy: the session (with its start-up check), the launch scene, the
 // saved level (the evening level for its own mutants), then the bot at the controls.
 void play(const fs::path& root, const Source& source, const Plan& plan, const std::string& label, Tally& tally) {
+    const auto started = Clock::now();
     auto store = engine::SettingsStore::openInMemory();
     game::SavedProgress::attach(store.get());
     if (source.path == "scenes/ranch_evening.json") store->setInt("Level", 1);
@@ -243,6 +254,7 @@ void play(const fs::path& root, const Source& source, const Plan& plan, const st
         tally.failures.push_back(label + ": in play, an error that names no file's place: " + e.what());
     }
     game::SavedProgress::detach();
+    tally.playSeconds += std::chrono::duration<double>(Clock::now() - started).count();
 }
 
 // The executable on the damaged copy, headless: it must end by itself, with 0 or with 1 and a message
@@ -252,7 +264,9 @@ void runCommand(const fs::path& root, const fs::path& scratch, const std::string
     const std::string cmd = "'" + std::string(LARIAT_BIN) + "' --headless --seconds 2 --store '" +
                             (scratch / "store.db").string() + "' --assets '" + root.string() + "' > /dev/null 2> '" +
                             err.string() + "'";
+    const auto started = Clock::now();
     const int status = std::system(cmd.c_str());
+    tally.commandSeconds += std::chrono::duration<double>(Clock::now() - started).count();
     fs::remove(scratch / "store.db");
     ++tally.commands;
     const std::string said = readFile(err);
@@ -291,14 +305,20 @@ TEST(Mutation, DamagedAssetFilesAreRefusedWithTheFileNamedOrLoadAndPlayWithoutAC
         ++tally.mutants;
 
         std::string outcome = "loaded";
+        const auto checking = Clock::now();
+        const auto checked = [&] {
+            tally.checkSeconds += std::chrono::duration<double>(Clock::now() - checking).count();
+        };
         try {
             checkFile(game, folder.path(), source);
+            checked();
             ++tally.loaded;
             if (++loadedSoFar % plan.playEvery == 0 || plan.only >= 0) {
                 play(folder.path(), source, plan, label, tally);
                 outcome = "loaded and played";
             }
         } catch (const engine::AssetError& e) {
+            checked();
             ++tally.refused;
             ++tally.refusedByKind[kindName(source.kind)];
             outcome = std::string("refused: ") + e.what();
@@ -306,6 +326,7 @@ TEST(Mutation, DamagedAssetFilesAreRefusedWithTheFileNamedOrLoadAndPlayWithoutAC
                 tally.failures.push_back(label + ": " + e.what() + " -- " + why);
             }
         } catch (const std::exception& e) {
+            checked();
             tally.failures.push_back(label + ": an error that is no asset error: " + e.what());
         }
         if (i % plan.commandEvery == 0 || plan.only >= 0) runCommand(folder.path(), scratch.path(), label, tally);
@@ -318,9 +339,11 @@ TEST(Mutation, DamagedAssetFilesAreRefusedWithTheFileNamedOrLoadAndPlayWithoutAC
     for (const auto& [kind, n] : tally.refusedByKind) byKind += (byKind.empty() ? "" : ", ") + kind + " " + std::to_string(n);
     std::printf(
         "mutants %d: refused %d (%s), loaded %d, played %d for %.1f s each (%d with no level standing; refused at "
-        "start or in play %d, cut short %d), %d also through the executable; %.1f s\n",
+        "start or in play %d, cut short %d), %d also through the executable; %.1f s (checks %.1f, play %.1f, "
+        "executable %.1f)\n",
         tally.mutants, tally.refused, byKind.c_str(), tally.loaded, tally.played, plan.playSeconds,
-        tally.playedNoLevel, tally.refusedAtStart, tally.slow, tally.commands, seconds);
+        tally.playedNoLevel, tally.refusedAtStart, tally.slow, tally.commands, seconds, tally.checkSeconds,
+        tally.playSeconds, tally.commandSeconds);
 
     // Passing the file's own check and failing the game's start is no fault in itself (an override in a
     // level may name a part the damaged template no longer has), but worth a look.
