@@ -247,8 +247,8 @@ SceneObject* AssetLibrary::clone(const SceneObject& original, Transform* parent)
     const ObjectDesc desc = parser.parseObject(snapshot.object, "", "", "clone");
     const Transform& from = original.transform();
     Transform* beside = parent ? parent : from.parent();
-    return builderFor(scene_).buildClone(desc, snapshot, beside ? &beside->object() : nullptr, from.position(), from.rotation(),
-                              from.lossyScale());
+    return builderFor(scene_).buildClone(desc, snapshot, beside ? &beside->object() : nullptr, from.position(),
+                                         from.rotation(), from.lossyScale());
 }
 
 }  // namespace engine

@@ -338,7 +338,9 @@ void ObjectBuilder::applyOverride(const ObjectDesc::OverrideDesc& ov, SceneObjec
     if (ov.fields.empty()) return;
     pending_.push_back({chosen, &ov.fields, &scope, {file, targetPath, ov.component}});
     // The last file to write a component's fields is the one to blame for what they name.
-    if (auto it = madeIndex_.find(chosen); it != madeIndex_.end()) made_[it->second].site = {file, targetPath, ov.component};
+    if (auto it = madeIndex_.find(chosen); it != madeIndex_.end()) {
+        made_[it->second].site = {file, targetPath, ov.component};
+    }
 }
 
 void ObjectBuilder::readFields() {

@@ -30,7 +30,8 @@ std::string repeat(std::string_view text, std::size_t times) {
 bool isValue(const Token& t) { return t.kind != Token::Kind::Punct; }
 
 // A random token satisfying `want`, or null when there is none.
-const Token* pickToken(const std::vector<Token>& tokens, Random& random, const std::function<bool(const Token&)>& want) {
+const Token* pickToken(const std::vector<Token>& tokens, Random& random,
+                       const std::function<bool(const Token&)>& want) {
     std::vector<const Token*> fit;
     for (const Token& t : tokens) {
         if (want(t)) fit.push_back(&t);
@@ -178,8 +179,8 @@ Mutant hostilePath(const std::string& text, const std::vector<Token>& tokens, Ra
 Mutant unknownField(const std::string& text, const std::vector<Token>& tokens, Random& random) {
     const Token* t = pickToken(tokens, random, [&](const Token& x) { return text[x.at] == '{'; });
     if (!t) return flipBytes(text, random);
-    constexpr std::array<const char*, 4> kKeys = {"\"bogus\": 1, ", "\"positon\": [0, 0, 0], ", "\"type\": \"Nothing\", ",
-                                                  "\"name\": \"Twice\", "};
+    constexpr std::array<const char*, 4> kKeys = {"\"bogus\": 1, ", "\"positon\": [0, 0, 0], ",
+                                                  "\"type\": \"Nothing\", ", "\"name\": \"Twice\", "};
     const std::string with = pick(random, kKeys);
     return {text.substr(0, t->at + 1) + with + text.substr(t->at + 1), "added " + with};
 }
@@ -217,10 +218,11 @@ std::vector<Token> tokenize(const std::string& text) {
             i = j;
         } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
             std::size_t j = i + 1;
-            while (j < n && (std::isdigit(static_cast<unsigned char>(text[j])) || std::string_view(".eE+-").find(text[j]) !=
-                                                                                      std::string_view::npos)) {
-                ++j;
-            }
+            const auto inNumber = [](char x) {
+                return std::isdigit(static_cast<unsigned char>(x)) ||
+                       std::string_view(".eE+-").find(x) != std::string_view::npos;
+            };
+            while (j < n && inNumber(text[j])) ++j;
             out.push_back({Token::Kind::Number, i, j - i});
             i = j;
         } else if (std::isalpha(static_cast<unsigned char>(c))) {

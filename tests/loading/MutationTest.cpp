@@ -336,7 +336,9 @@ TEST(Mutation, DamagedAssetFilesAreRefusedWithTheFileNamedOrLoadAndPlayWithoutAC
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
 
     std::string byKind;
-    for (const auto& [kind, n] : tally.refusedByKind) byKind += (byKind.empty() ? "" : ", ") + kind + " " + std::to_string(n);
+    for (const auto& [kind, n] : tally.refusedByKind) {
+        byKind += (byKind.empty() ? "" : ", ") + kind + " " + std::to_string(n);
+    }
     std::printf(
         "mutants %d: refused %d (%s), loaded %d, played %d for %.1f s each (%d with no level standing; refused at "
         "start or in play %d, cut short %d), %d also through the executable; %.1f s (checks %.1f, play %.1f, "

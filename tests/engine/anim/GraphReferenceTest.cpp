@@ -151,7 +151,7 @@ protected:
         write("templates/herd.json", R"({ "root": { "name": "Herd", "components": [
             { "type": "Spawn", "spawn": "templates/bad_calf.json" } ] } })");
         write("scenes/one.json", yardWith(R"({ "type": "StateMachine", "graph": "graphs/gate.json" },
-                                             { "type": "Spawn", "spawn": "templates/calf.json", "target": "Yard/Post" })"));
+            { "type": "Spawn", "spawn": "templates/calf.json", "target": "Yard/Post" })"));
         write("scenes/two.json", kGoodSecond);
         write("scenes/build.json", R"({ "scenes": ["scenes/one.json", "scenes/two.json"] })");
         manager = std::make_unique<SceneManager>(*assets, scene, assets->readBuildList());
@@ -193,7 +193,8 @@ TEST_F(BuildListCheck, ACorruptLaterLevelIsRefusedAtStartWithTheErrorItsLoadWoul
         {"random bytes", randomBytes(4096), "scenes/two.json", "JSON syntax error"},
         {"a bad field", R"({ "objects": [ { "name": "Barn", "components": [ { "type": "Spawn", "rate": "x" } ] } ] })",
          "scenes/two.json", "object 'Barn', component Spawn, field 'rate': expected a number"},
-        {"an unknown field", R"({ "objects": [ { "name": "Barn", "components": [ { "type": "Spawn", "rat": 1 } ] } ] })",
+        {"an unknown field",
+         R"({ "objects": [ { "name": "Barn", "components": [ { "type": "Spawn", "rat": 1 } ] } ] })",
          "scenes/two.json", "unknown field 'rat'"},
         {"a dangling template path", R"({ "objects": [ { "template": "templates/none.json", "name": "Shed" } ] })",
          "scenes/two.json", "object 'Shed', field 'template': asset 'templates/none.json' not found"},

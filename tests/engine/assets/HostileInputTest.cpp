@@ -183,7 +183,8 @@ TEST_F(AssetHostileFiles, ObjectTreesTooDeepThroughTemplatesAreRefused) {
     for (int i = 0; i < 17; ++i) {
         const std::string inner = i == 16 ? R"({ "name": "End" })"
                                           : R"({ "template": "templates/c)" + std::to_string(i + 1) + R"(.json" })";
-        write("templates/c" + std::to_string(i) + ".json", R"({ "root": { "name": "C", "children": [ )" + inner + " ] } }");
+        write("templates/c" + std::to_string(i) + ".json",
+              R"({ "root": { "name": "C", "children": [ )" + inner + " ] } }");
     }
     write("scenes/chain.json", R"({ "objects": [ { "template": "templates/c0.json" } ] })");
     try {
