@@ -19,7 +19,14 @@
 
 namespace {
 
-TEST(ShippedAssets, EveryLevelPassesTheStartUpCheckInWellUnderATenthOfASecond) {
+// Measured at about 25 ms here (200 ms under the sanitizers); the limits leave room for a busy machine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kCheapMs = 1500.0;
+#else
+constexpr double kCheapMs = 250.0;
+#endif
+
+TEST(ShippedAssets, EveryLevelPassesTheStartUpCheckCheaply) {
     using Clock = std::chrono::steady_clock;
     engine::Scene scene;
     engine::ComponentRegistry registry;
@@ -39,8 +46,7 @@ TEST(ShippedAssets, EveryLevelPassesTheStartUpCheckInWellUnderATenthOfASecond) {
     EXPECT_EQ(scene.objectCount(), 0u) << "the check builds nothing into the scene";
     EXPECT_GT(library.templateCount(), 20u);
     EXPECT_GE(graphs.size(), 5u);
-    // Generous, so that a slow or instrumented build does not fail it; the figure above is the measure.
-    EXPECT_LT(ms, 1000.0);
+    EXPECT_LT(ms, kCheapMs);
 
     // Files already read are not read again: a second check only builds.
     const auto again = Clock::now();
