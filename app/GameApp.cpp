@@ -19,6 +19,7 @@
 #include "engine/store/StoreError.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/ui/UIManager.h"
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
@@ -34,12 +35,6 @@ namespace {
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 constexpr double kDefaultHeadlessSeconds = 30.0;
-
-// Keeps the game's view of the store valid exactly as long as the store is open.
-struct StoreAttachment {
-    explicit StoreAttachment(engine::SettingsStore& store) { game::SavedProgress::attach(&store); }
-    ~StoreAttachment() { game::SavedProgress::attach(nullptr); }
-};
 
 struct FrameTimes {
     std::vector<double> ms;
@@ -81,7 +76,7 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
         std::cerr << "lariat: " << e.what() << "\n";
         return 1;
     }
-    StoreAttachment attached(*store);
+    const game::SavedProgressAttachment attached(*store);
 
     int code = 1;
     try {

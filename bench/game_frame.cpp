@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ranch/DropAnimalPlaceTrigger.h"
 
@@ -49,7 +50,7 @@ constexpr int kMeasuredFrames = 60 * 60;  // then a minute of play, timed frame 
 
 int main() {
     auto store = engine::SettingsStore::openInMemory();
-    game::SavedProgress::attach(store.get());
+    const game::SavedProgressAttachment attached(*store);
     // A player well into the level: every kind may be lassoed and six carried.
     game::SavedProgress::set(game::SaveKeys::gameLevel, 9);
     game::SavedProgress::set(game::SaveKeys::capacity, 6);
@@ -93,6 +94,5 @@ int main() {
                 bot.customersServed() - servedBefore, bot.coinsCollected());
     std::printf("bench game_frame_median: %.3f ms\n", ms[ms.size() / 2]);
     std::printf("bench game_frame_p99: %.3f ms\n", ms[ms.size() * 99 / 100]);
-    game::SavedProgress::detach();
     return 0;
 }

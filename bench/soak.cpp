@@ -16,7 +16,7 @@
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/store/SettingsStore.h"
-#include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 
 namespace fs = std::filesystem;
 
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         auto store = engine::SettingsStore::openFile(folder / "settings.db");
-        game::SavedProgress::attach(store.get());
+        const game::SavedProgressAttachment attached(*store);
         {
             const fs::path assets = fs::path(__FILE__).parent_path().parent_path() / "assets";
             app::GameSession session(assets, 7);
@@ -88,7 +88,6 @@ int main(int argc, char** argv) {
             std::printf("bench soak_frame_p99_first_5min: %.3f ms\n", p99(first));
             std::printf("bench soak_frame_p99_last_5min: %.3f ms\n", p99(last));
         }
-        game::SavedProgress::detach();
     }
     std::error_code ec;
     fs::remove_all(folder, ec);

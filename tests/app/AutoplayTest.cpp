@@ -51,6 +51,7 @@ TEST(Autoplay, TwoMinutesOnTheFirstLevelCatchAndPenAtLeastTen) {
 #include "engine/ui/Joystick.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ranch/DropAnimalPlaceTrigger.h"
 
@@ -58,7 +59,7 @@ namespace {
 
 TEST(Autoplay, NothingIsLeftHalfFlownAndTheFirstTutorialStepsComplete) {
     auto store = engine::SettingsStore::openInMemory();
-    game::SavedProgress::attach(store.get());
+    const game::SavedProgressAttachment attached(*store);
     {
         app::GameSession session(LARIAT_SOURCE_DIR "/assets", 5);
         session.startAndSettle(1.0f / 60.0f);
@@ -99,15 +100,13 @@ TEST(Autoplay, NothingIsLeftHalfFlownAndTheFirstTutorialStepsComplete) {
         const nlohmann::json penned = bot.report().at("penned");
         const int pennedSheep = penned.value("Sheep", 0), pennedTurkeys = penned.value("Turkey", 0);
         EXPECT_GT(pennedSheep + pennedTurkeys, 0);
-        // The sheep step closes after four sheep, the turkey step after two turkeys.
-        if (pennedSheep >= 4) {
-            EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::tut_koyun));
-        }
-        if (pennedTurkeys >= 2) {
-            EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::tut_turkey));
-        }
+        // The sheep step closes after four sheep, the turkey step after two turkeys; two minutes of the
+        // bot must pen that many, or the steps below would go unchecked.
+        ASSERT_GE(pennedSheep, 4) << "too few sheep penned to close the sheep step: " << bot.report().dump();
+        ASSERT_GE(pennedTurkeys, 2) << "too few turkeys penned to close the turkey step: " << bot.report().dump();
+        EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::tut_koyun));
+        EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::tut_turkey));
     }
-    game::SavedProgress::detach();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/ranch/CustomerCreater.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 TEST(ErrorDuringPlay, ABadTemplateBuiltByATimedRoutineReachesTheFrameAsAClearError) {
     auto store = engine::SettingsStore::openInMemory();
-    game::SavedProgress::attach(store.get());
+    const game::SavedProgressAttachment attached(*store);
     game::SavedProgress::mark(game::SaveKeys::buyZone("sheep"));
     {
         app::GameSession session(LARIAT_SOURCE_DIR "/assets", 3);
@@ -55,7 +56,6 @@ TEST(ErrorDuringPlay, ABadTemplateBuiltByATimedRoutineReachesTheFrameAsAClearErr
         }
         EXPECT_GT(game::SavedProgress::get(game::SaveKeys::Score), 0.0f);
     }
-    game::SavedProgress::detach();
 }
 
 }  // namespace

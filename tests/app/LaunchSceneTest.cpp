@@ -14,7 +14,7 @@
 #include "engine/ui/Label.h"
 #include "game/animals/AnimalController.h"
 #include "game/core/GameManager.h"
-#include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -23,15 +23,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 class LaunchScene : public ::testing::Test {
 protected:
-    LaunchScene() {
-        store = engine::SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
-        session = std::make_unique<app::GameSession>(LARIAT_SOURCE_DIR "/assets", 11);
-    }
-    ~LaunchScene() override {
-        session.reset();
-        game::SavedProgress::attach(nullptr);
-    }
+    LaunchScene() { session = std::make_unique<app::GameSession>(LARIAT_SOURCE_DIR "/assets", 11); }
     engine::Scene& scene() { return session->scene(); }
     void run(float seconds) {
         for (float t = 0.0f; t < seconds; t += kDt) scene().frame(kDt);
@@ -59,7 +51,8 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    std::unique_ptr<engine::SettingsStore> store;
+    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::openInMemory();
+    game::SavedProgressAttachment progress{*store};
     std::unique_ptr<app::GameSession> session;
 };
 

@@ -11,6 +11,7 @@
 #include "game/core/Events.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/ranch/CashierScript.h"
 #include "game/ranch/CustomerController.h"
 #include "game/ranch/MoneyManager.h"
@@ -22,12 +23,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class Selling : public ::testing::Test {
 protected:
-    void SetUp() override {
-        store = engine::SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
-    }
-    void TearDown() override { game::SavedProgress::detach(); }
-    std::unique_ptr<engine::SettingsStore> store;
+    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::openInMemory();
+    game::SavedProgressAttachment progress{*store};
 };
 
 TEST_F(Selling, FiveMinutesOfTheBotEarnThroughTheWholeRoadAndTheNextStartKeepsIt) {

@@ -12,6 +12,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/shop/BuyAnywhereTrigger.h"
 #include "game/shop/HireMeController.h"
 #include "game/ui/UIManager.h"
@@ -24,7 +25,7 @@ bool bought(const char* key) { return game::SavedProgress::has(game::SaveKeys::b
 
 TEST(Spending, HalfAnHourBuysTheFirstPensTheirSuccessorsAHandAndUpgradesAndARestartKeepsThem) {
     auto store = engine::SettingsStore::openInMemory();
-    game::SavedProgress::attach(store.get());
+    const game::SavedProgressAttachment attached(*store);
     std::vector<std::string> keys;
     {
         app::GameSession session(LARIAT_SOURCE_DIR "/assets", 21);
@@ -65,7 +66,6 @@ TEST(Spending, HalfAnHourBuysTheFirstPensTheirSuccessorsAHandAndUpgradesAndARest
     const game::HireMeController* hand = scene.findComponent<game::HireMeController>(true);
     ASSERT_NE(hand, nullptr);
     EXPECT_TRUE(hand->isActiveAndEnabled()) << "the hand bought last time is hired at once";
-    game::SavedProgress::detach();
 }
 
 }  // namespace

@@ -40,7 +40,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "game/GameComponents.h"
-#include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 
 namespace loading_test {
 namespace {
@@ -227,7 +227,7 @@ std::string kindName(Source::Kind kind) {
 void play(const fs::path& root, const Source& source, const Plan& plan, const std::string& label, Tally& tally) {
     const auto started = Clock::now();
     auto store = engine::SettingsStore::openInMemory();
-    game::SavedProgress::attach(store.get());
+    const game::SavedProgressAttachment attached(*store);
     if (source.path == "scenes/ranch_evening.json") store->setInt("Level", 1);
     try {
         app::GameSession session(root, 7);
@@ -253,7 +253,6 @@ void play(const fs::path& root, const Source& source, const Plan& plan, const st
     } catch (const std::exception& e) {
         tally.failures.push_back(label + ": in play, an error that names no file's place: " + e.what());
     }
-    game::SavedProgress::detach();
     tally.playSeconds += std::chrono::duration<double>(Clock::now() - started).count();
 }
 

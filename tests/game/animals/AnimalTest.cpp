@@ -24,6 +24,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ui/TutorialController.h"
@@ -68,8 +69,6 @@ std::string fileText(const std::string& path) {
 class AnimalFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
         registry.add<AnimalController>("AnimalController");
         assets = std::make_unique<AssetLibrary>(LARIAT_SOURCE_DIR "/tests/game/animals/data", registry, scene);
         auto& graphs = scene.system<StateGraphLibrary>();
@@ -78,7 +77,6 @@ protected:
     }
     void TearDown() override {
         assets.reset();
-        game::SavedProgress::detach();
     }
 
     PlayerStackController& makeStack() {
@@ -131,7 +129,8 @@ protected:
     }
     void seconds(float s) { frames(static_cast<int>(s / kDt + 0.5f)); }
 
-    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+    game::SavedProgressAttachment progress{*store};
     Scene scene;
     ComponentRegistry registry;
     std::unique_ptr<AssetLibrary> assets;

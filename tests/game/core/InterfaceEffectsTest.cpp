@@ -21,7 +21,7 @@
 #include "game/core/Events.h"
 #include "game/core/Helper.h"
 #include "game/core/PoolSystem.h"
-#include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/core/VfxManager.h"
 #include "game/ui/UIManager.h"
 
@@ -43,8 +43,6 @@ class Runner : public Component {};
 class InterfaceEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
         registry.add<RectLayout>("RectLayout");
         registry.add<ParticleSystem>("ParticleSystem");
         assets = std::make_unique<AssetLibrary>(LARIAT_SOURCE_DIR "/assets", registry, scene);
@@ -73,7 +71,6 @@ protected:
     }
     void TearDown() override {
         assets.reset();
-        game::SavedProgress::detach();
     }
 
     void frames(int n) {
@@ -90,7 +87,8 @@ protected:
         return out;
     }
 
-    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+    game::SavedProgressAttachment progress{*store};
     ComponentRegistry registry;
     Scene scene;
     std::unique_ptr<AssetLibrary> assets;

@@ -7,6 +7,7 @@
 #include "game/core/Events.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/player/PlayerMovement.h"
 
 using namespace engine;
@@ -19,8 +20,6 @@ constexpr float kDt = 0.02f;  // a physics step a frame keeps the counts simple
 class PlayerMovementTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
         scene.system<StateGraphLibrary>().add("graphs/cowboy.json", R"({
             "parameters": [{"name": "isWalking", "type": "bool"}],
             "entry": "Idle",
@@ -31,7 +30,6 @@ protected:
             ]})");
         joystick = &scene.createObject("Joystick").addComponent<Joystick>();
     }
-    void TearDown() override { game::SavedProgress::detach(); }
 
     PlayerMovement& makeCowboy(float speed = 5.0f) {
         scene.beginBatch();
@@ -50,7 +48,8 @@ protected:
         for (int i = 0; i < n; ++i) scene.frame(kDt);
     }
 
-    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+    game::SavedProgressAttachment progress{*store};
     Scene scene;
     Joystick* joystick = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "game/core/Events.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/player/AnimalCatcher.h"
 #include "game/player/PlayerStackController.h"
 #include "game/player/RopeMovement.h"
@@ -33,8 +34,6 @@ constexpr float kDt = 0.02f;  // one physics step a frame
 class StackFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
         registry.add<game::RopeMovement>("RopeMovement");
         assets = std::make_unique<AssetLibrary>(LARIAT_SOURCE_DIR "/tests/game/player/data", registry, scene);
         scene.system<StateGraphLibrary>().add("graphs/cowboy.json", R"({
@@ -44,7 +43,6 @@ protected:
     }
     void TearDown() override {
         assets.reset();
-        game::SavedProgress::detach();
     }
 
     // The stack with its two markers, on the cowboy on foot and on a rider standing elsewhere.
@@ -126,7 +124,8 @@ protected:
     }
     void seconds(float s) { frames(static_cast<int>(s / kDt + 0.5f)); }
 
-    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+    game::SavedProgressAttachment progress{*store};
     Scene scene;
     ComponentRegistry registry;
     std::unique_ptr<AssetLibrary> assets;

@@ -8,15 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/GameAssets.h"
+#include "tests/game/GameWorld.h"
 
 #include "tests/game/PenKind.h"
 
-#include "app/EngineComponents.h"
-#include "engine/anim/StateGraphLibrary.h"
 #include "engine/anim/StateMachine.h"
-#include "engine/assets/AssetLibrary.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
@@ -24,11 +20,8 @@
 #include "engine/physics/BoxVolume.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/store/SettingsStore.h"
-#include "game/GameComponents.h"
 #include "game/animals/AnimalController.h"
 #include "game/core/GameManager.h"
-#include "game/core/SavedProgress.h"
 #include "game/ranch/CashBoxController.h"
 #include "game/ranch/CustomerController.h"
 #include "game/ranch/CustomerCreater.h"
@@ -53,14 +46,10 @@ const glm::vec3 kExit{-16.0f, 0.0f, -34.0f};
 
 // A yard of 60 x 60 m around the customers' spawn point: the bootstrap, the exit, and a cash box with
 // four slots 1.5 m apart in a row toward -z from the front slot.
-class CustomerTest : public ::testing::Test {
+class CustomerTest : public gametest::GameWorld {
 protected:
+    CustomerTest() : GameWorld(kDt, 3) {}
     void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
-        assets = std::make_unique<gametest::GameAssets>(scene);
-        library = assets->library.get();
-
         scene.beginBatch();
         manager = &scene.createObject("GameManager").addComponent<game::GameManager>();
         auto& ground = scene.createObject("Ground").addComponent<WalkableSurface>();
@@ -81,13 +70,6 @@ protected:
         scene.system<NavWorld>().build();
         frames(2);
     }
-    void TearDown() override { game::SavedProgress::detach(); }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) scene.frame(kDt);
-    }
-    void run(float seconds) { frames(static_cast<int>(seconds / kDt + 0.5f)); }
-    double now() { return scene.clock().time(); }
 
     // A pen of `kind` at `position`: a 4 x 4 m volume tagged "fench", with its customer spawner.
     DropAnimalPlaceTrigger& makePen(Enums kind, glm::vec3 position, std::vector<ObjectRef> waypoints = {}) {
@@ -135,10 +117,6 @@ protected:
     glm::vec3 slot(int i) { return cashBox->customerLineOrders[static_cast<std::size_t>(i)]->transform().position(); }
     static StateMachine& machineOf(const CustomerController& c) { return *c.Animator(); }
 
-    std::unique_ptr<SettingsStore> store;
-    Scene scene{3};
-    std::unique_ptr<gametest::GameAssets> assets;
-    AssetLibrary* library = nullptr;
     game::GameManager* manager = nullptr;
     CashBoxController* cashBox = nullptr;
 };

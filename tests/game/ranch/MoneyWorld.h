@@ -8,23 +8,17 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/GameAssets.h"
+#include "tests/game/GameWorld.h"
 
-#include "app/EngineComponents.h"
-#include "engine/anim/StateGraphLibrary.h"
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/camera/Camera.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/physics/BoxVolume.h"
 #include "engine/platform/Vibration.h"
 #include "engine/scene/Scene.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"
-#include "game/GameComponents.h"
-#include "game/core/SavedProgress.h"
 #include "game/ranch/CashBoxController.h"
 #include "game/ranch/CashierScript.h"
 #include "game/ranch/MoneyManager.h"
@@ -43,14 +37,10 @@ const glm::vec3 kCursorStart{-0.5f, 0.05f, -0.4f};
 const glm::vec3 kPilePosition{6.0f, 0.0f, -3.0f};
 const glm::vec3 kAway{-30.0f, 0.0f, 30.0f};
 
-class MoneyWorld : public ::testing::Test {
+class MoneyWorld : public gametest::GameWorld {
 protected:
+    MoneyWorld() : GameWorld(kDt) {}
     void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
-        assets = std::make_unique<gametest::GameAssets>(scene);
-        library = assets->library.get();
-
         scene.beginBatch();
         SceneObject& camera = scene.createObject("MainCamera");
         camera.transform().setPosition({18, 20, 0});
@@ -102,8 +92,6 @@ protected:
         frames(1);
         startingBalance = ui->inGameScore;
     }
-    void TearDown() override { game::SavedProgress::detach(); }
-
     // A money pile under `parent`: a trigger over the area and its cursor, turned a quarter round.
     game::MoneyManager& makePile(SceneObject& parent, bool fixedAmount, int amount) {
         SceneObject& o = scene.createObject("MoneyPile", &parent);
@@ -127,11 +115,6 @@ protected:
         o.addComponent<LineRenderer>();
         return o.addComponent<game::LinePositions>();
     }
-    TemplateRef templateAt(const std::string& path) {
-        TemplateRef ref{path};
-        library->resolveTemplate(ref);
-        return ref;
-    }
 
     // The slot of the k-th money object of a fresh pile, in the pile's own space.
     static glm::vec3 slot(int k) {
@@ -140,18 +123,9 @@ protected:
                                         0.4f * static_cast<float>(within % 3));
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) scene.frame(kDt);
-    }
-    void run(float seconds) { frames(static_cast<int>(seconds / kDt + 0.5f)); }
-    double now() const { return scene.clock().time(); }
     float added() const { return ui->inGameScore - startingBalance; }
     int buzzes() { return scene.system<engine::Vibration>().count(); }
 
-    std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<gametest::GameAssets> assets;
-    Scene scene;
-    AssetLibrary* library = nullptr;
     SceneObject* widget = nullptr;
     Label* hudScore = nullptr;
     game::UIManager* ui = nullptr;

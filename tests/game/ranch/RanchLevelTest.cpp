@@ -7,19 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/GameAssets.h"
+#include "tests/game/GameWorld.h"
 
-#include "app/EngineComponents.h"
-#include "engine/anim/StateGraphLibrary.h"
 #include "engine/assets/AssetLibrary.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/Joystick.h"
-#include "game/GameComponents.h"
 #include "game/animals/AnimalController.h"
 #include "game/animals/AnimalSpawner.h"
 #include "game/core/GameManager.h"
@@ -39,16 +34,11 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class RanchLevelTest : public ::testing::Test {
+class RanchLevelTest : public gametest::GameWorld {
 protected:
+    RanchLevelTest() : GameWorld(kDt) {}
     void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
-        assets = std::make_unique<gametest::GameAssets>(scene);
-        library = assets->library.get();
-        scenes = std::make_unique<SceneManager>(*library, scene, library->readBuildList());
-        NavWorld& nav = scene.system<NavWorld>();
-        scenes->sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
+        openLevels();
         // A player who has bought the first two pens: their zones replay the purchase as the level loads,
         // and the walkable surface takes the fences in over the next frames.
         game::SavedProgress::mark(game::SaveKeys::buyZone("sheep"));
@@ -58,11 +48,8 @@ protected:
         cowboy = scene.find("Cowboy");
         joystick = scene.find("Controls/Joystick")->getComponent<Joystick>();
     }
-    void TearDown() override {
-        scenes.reset();
-        game::SavedProgress::attach(nullptr);
-    }
-
+    // Frames while the added-up time is short of `seconds`, not the world's rounded count: the walks
+    // below were timed with this one.
     void run(float seconds) {
         for (float t = 0.0f; t < seconds; t += kDt) scene.frame(kDt);
     }
@@ -86,11 +73,6 @@ protected:
     }
     std::size_t carried() const { return PlayerStackController::Instance->itemsOnPlayer.size(); }
 
-    std::unique_ptr<SettingsStore> store;
-    Scene scene{1};
-    std::unique_ptr<gametest::GameAssets> assets;
-    AssetLibrary* library = nullptr;
-    std::unique_ptr<SceneManager> scenes;
     SceneObject* cowboy = nullptr;
     Joystick* joystick = nullptr;
 };

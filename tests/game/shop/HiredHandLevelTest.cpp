@@ -9,21 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/GameAssets.h"
+#include "tests/game/GameWorld.h"
 
-#include "app/EngineComponents.h"
-#include "engine/anim/StateGraphLibrary.h"
 #include "engine/anim/StateMachine.h"
-#include "engine/assets/AssetLibrary.h"
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxVolume.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/store/SettingsStore.h"
-#include "game/GameComponents.h"
-#include "game/core/SavedProgress.h"
 #include "game/ranch/CashBoxController.h"
 #include "game/ranch/CustomerController.h"
 #include "game/ranch/DropAnimalPlaceTrigger.h"
@@ -39,25 +32,10 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 
-class HiredHandLevelTest : public ::testing::Test {
+class HiredHandLevelTest : public gametest::GameWorld {
 protected:
-    void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
-        app::registerEngineComponents(registry);
-        game::registerGameComponents(registry);
-        library = std::make_unique<AssetLibrary>(LARIAT_SOURCE_DIR "/assets", registry, scene);
-        StateGraphLibrary& graphs = scene.system<StateGraphLibrary>();
-        game::registerGameStateCallbacks(graphs.callbacks());
-        graphs.useAssets(*library);
-        scenes = std::make_unique<SceneManager>(*library, scene, library->readBuildList());
-        NavWorld& nav = scene.system<NavWorld>();
-        scenes->sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
-    }
-    void TearDown() override {
-        scenes.reset();
-        game::SavedProgress::attach(nullptr);
-    }
+    HiredHandLevelTest() : GameWorld(kDt) {}
+    void SetUp() override { openLevels(); }
 
     // The level as shipped, with the chain bought up to the hand's zone (the first two pens).
     void load() {
@@ -68,9 +46,6 @@ protected:
         ASSERT_NE(hand, nullptr);
         machine = scene.find("HiredHand/Body")->getComponent<StateMachine>();
         handVolume = hand->getComponent<BoxVolume>();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) scene.frame(kDt);
     }
     static bool overlap(const Bounds& a, const Bounds& b) {
         return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y && a.min.z < b.max.z &&
@@ -90,11 +65,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<SettingsStore> store;
-    ComponentRegistry registry;
-    Scene scene;
-    std::unique_ptr<AssetLibrary> library;
-    std::unique_ptr<SceneManager> scenes;
     SceneObject* hand = nullptr;
     StateMachine* machine = nullptr;
     BoxVolume* handVolume = nullptr;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/GameAssets.h"
+#include "tests/game/GameWorld.h"
 
 #include "engine/anim/StateMachine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -23,8 +23,6 @@
 using namespace engine;
 
 namespace {
-
-constexpr float kDt = 1.0f / 60.0f;
 
 struct Box {
     glm::vec3 lo{std::numeric_limits<float>::max()};
@@ -54,20 +52,13 @@ Box partsBox(const SceneObject& root, const SceneObject* space = nullptr) {
     return box;
 }
 
-class ShopAssetsTest : public ::testing::Test {
+class ShopAssetsTest : public gametest::GameWorld {
 protected:
-    Scene scene;
-    gametest::GameAssets assets{scene};
-
     SceneObject& copy(const std::string& path, glm::vec3 at = glm::vec3(0.0f)) {
         SceneObject* o = scene.instantiate(TemplateRef{path}, at);
         if (!o) throw std::runtime_error("no copy of " + path);
         return *o;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) scene.frame(kDt);
-    }
-    void run(float seconds) { frames(static_cast<int>(seconds / kDt + 0.5f)); }
 };
 
 // Where each piece's parts must reach. The expansion's pieces are laid out by their origin at one end

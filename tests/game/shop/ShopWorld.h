@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/player/PlayerStackController.h"
 #include "game/shop/BuyAnywhereTrigger.h"
 #include "game/shop/BuyAuctionAreae.h"
@@ -199,15 +201,8 @@ private:
 // The settings store outlives the runs, so a second run is the game started again.
 class BuyZoneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
-        start();
-    }
-    void TearDown() override {
-        game_.reset();
-        game::SavedProgress::detach();
-    }
+    void SetUp() override { start(); }
+    void TearDown() override { game_.reset(); }
     // Starts the game (again): the previous run and everything in it are gone.
     void start() {
         game_.reset();
@@ -216,13 +211,15 @@ protected:
     // A new player: an empty settings store, and the game started on it.
     void newPlayer() {
         game_.reset();
+        progress.reset();
         store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
+        progress.emplace(*store);
         start();
     }
     ShopRun& game() { return *game_; }
 
-    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+    std::optional<game::SavedProgressAttachment> progress{std::in_place, *store};
 
 private:
     std::unique_ptr<ShopRun> game_;

@@ -12,6 +12,8 @@
 #include "engine/scene/Angles.h"
 #include "game/core/Events.h"
 #include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 
 using namespace upgradetest;
 using game::SaveKeys;
@@ -182,7 +184,7 @@ TEST_F(UpgradeAreaTest, ThePanelFitsTheScreenAndTheFingerLeavesTheCapacityButton
 
 TEST(UpgradeGaps, MissingPiecesOfTheSceneMakeEveryOperationDoNothing) {
     auto store = SettingsStore::openInMemory();
-    SavedProgress::attach(store.get());
+    const game::SavedProgressAttachment attached(*store);
     {
         Scene scene;
         // A panel with none of its references, no interface layer, no stack, no camera, no tutorial.
@@ -224,7 +226,6 @@ TEST(UpgradeGaps, MissingPiecesOfTheSceneMakeEveryOperationDoNothing) {
         cowboy.transform().setPosition({0, 0, 0});
         for (int i = 0; i < 3; ++i) scene.frame(kDt);
     }
-    SavedProgress::detach();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "UpgradeWorld.h"
 #include "game/core/Events.h"
 #include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
 
 using namespace upgradetest;
 using game::SaveKeys;
@@ -184,8 +185,7 @@ TEST_F(UpgradePathsTest, ARestartedGameOffersWhatIsLeftAndShowsWhatIsMaxed) {
                           {"all at the top, 1.3 as written", 1.3f, 6, "3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store = SettingsStore::openInMemory();
-        SavedProgress::attach(store.get());
+        freshStore();
         SavedProgress::set(SaveKeys::upgrade, c.upgrade);
         SavedProgress::set(SaveKeys::capacity, c.capacity);
         SavedProgress::set(SaveKeys::jump, c.jump);

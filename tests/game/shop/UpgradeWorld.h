@@ -1,7 +1,8 @@
 // A small world for the player upgrades: the shipped upgrade panel and upgrade area templates, an
 // interface layer holding the balance, a cowboy on foot (movement, body and stack marker) with the
 // carried stack, the camera director with its close-up rig, and the tutorial's guide lines the area
-// touches. The settings store is in memory; `preset` writes saved values before the panel exists.
+// touches. The settings store is in memory; a test that starts from saved values writes them before
+// `build`.
 #pragma once
 
 #include <functional>
@@ -10,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/game/GameAssets.h"
+#include "tests/game/GameWorld.h"
 
 #include "engine/assets/AssetLibrary.h"
 #include "engine/camera/CameraRig.h"
@@ -21,7 +22,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Signal.h"
-#include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -30,7 +30,6 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "game/camera/CameraController.h"
-#include "game/core/SavedProgress.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
 #include "game/shop/UpgradeArea.h"
@@ -70,15 +69,10 @@ struct Column {
     Label* level = nullptr;
 };
 
-class UpgradeWorld : public ::testing::Test {
+class UpgradeWorld : public gametest::GameWorld {
 protected:
-    void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
-        assets = std::make_unique<gametest::GameAssets>(scene);
-        scene.system<Display>().setSize({1080.0f, 1920.0f});
-    }
-    void TearDown() override { game::SavedProgress::detach(); }
+    UpgradeWorld() : GameWorld(kDt) {}
+    void SetUp() override { scene.system<Display>().setSize({1080.0f, 1920.0f}); }
 
     // Builds the world. The stack starts with `capacity` (the scene's value, kept only while nothing
     // is saved) and the balance is set to `balance` once the interface layer has started.
@@ -159,11 +153,6 @@ protected:
         o.addComponent<LineRenderer>();
         return o.addComponent<game::LinePositions>();
     }
-    TemplateRef templateAt(const std::string& path) {
-        TemplateRef ref{path};
-        assets->library->resolveTemplate(ref);
-        return ref;
-    }
 
     // The cowboy walks onto the pad (one physics step sees him there) or off it again.
     void stepIn() {
@@ -194,13 +183,6 @@ protected:
     bool fingerShown() const { return upgrades->parmakUi->activeSelf(); }
     static bool on(const engine::Ref<game::LinePositions>& line) { return line->object().activeSelf(); }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) scene.frame(kDt);
-    }
-
-    std::unique_ptr<SettingsStore> store;
-    Scene scene;
-    std::unique_ptr<gametest::GameAssets> assets;
     game::UIManager* ui = nullptr;
     SceneObject* cowboy = nullptr;
     game::PlayerMovement* movement = nullptr;

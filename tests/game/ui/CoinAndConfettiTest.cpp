@@ -21,7 +21,7 @@
 #include "engine/ui/RectLayout.h"
 #include "game/core/Events.h"
 #include "game/core/PoolSystem.h"
-#include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/core/VfxManager.h"
 #include "game/ui/CoinUIMovementController.h"
 #include "game/ui/UICameraController.h"
@@ -59,8 +59,6 @@ protected:
 class CoinAndConfettiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        store = SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
         registry.add<RectLayout>("RectLayout");
         registry.add<Image>("Image");
         registry.add<ParticleSystem>("ParticleSystem");
@@ -87,7 +85,6 @@ protected:
     }
     void TearDown() override {
         assets.reset();
-        game::SavedProgress::detach();
     }
 
     void frames(int n) {
@@ -106,7 +103,8 @@ protected:
     }
     glm::vec2 pixelOf(const SceneObject& o) { return o.getComponent<RectLayout>()->pivotPixel(); }
 
-    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<SettingsStore> store = SettingsStore::openInMemory();
+    game::SavedProgressAttachment progress{*store};
     ComponentRegistry registry;
     Scene scene;
     std::unique_ptr<AssetLibrary> assets;
@@ -278,7 +276,7 @@ TEST(InterfaceEffectsSceneFile, APoolTheSpawnerAndTheConfettiSwitchWorkAsWritten
       { "name": "Vfx", "components": [ { "type": "VfxManager" } ] } ] })";
 
     auto store = SettingsStore::openInMemory();
-    game::SavedProgress::attach(store.get());
+    const game::SavedProgressAttachment attached(*store);
     ComponentRegistry registry;
     registry.add<Canvas>("Canvas");
     registry.add<RectLayout>("RectLayout");
@@ -313,7 +311,6 @@ TEST(InterfaceEffectsSceneFile, APoolTheSpawnerAndTheConfettiSwitchWorkAsWritten
         game::Events::StopConfettiesEvent.raise();
         EXPECT_FALSE(scene.find("UI/Confetti")->activeSelf());
     }
-    game::SavedProgress::detach();
     fs::remove_all(root);
 }
 

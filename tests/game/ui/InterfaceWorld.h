@@ -35,6 +35,7 @@
 #include "game/core/Events.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerButton.h"
 
@@ -86,8 +87,6 @@ public:
         }
         write("scenes/build.json", "{ \"scenes\": [" + list + "] }");
 
-        store = engine::SettingsStore::openInMemory();
-        game::SavedProgress::attach(store.get());
         registry.add<engine::Camera>("Camera");
         registry.add<engine::AudioListener>("AudioListener");
         registry.add<game::UIManager>("UIManager");
@@ -107,7 +106,6 @@ public:
         scene.endOfFrame();
         scenes.reset();
         library.reset();
-        game::SavedProgress::attach(nullptr);
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
@@ -208,7 +206,8 @@ public:
     }
 
     std::filesystem::path root;
-    std::unique_ptr<engine::SettingsStore> store;
+    std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::openInMemory();
+    game::SavedProgressAttachment progress{*store};
     engine::ComponentRegistry registry;
     engine::Scene scene;
     std::unique_ptr<engine::AssetLibrary> library;

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Scene.h"
@@ -14,6 +15,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SavedProgressAttachment.h"
 #include "game/ui/SaveWarning.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +54,7 @@ protected:
         folder = fs::temp_directory_path() / ("lariat-savewarning-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         store = engine::SettingsStore::openFile(folder / "settings.db");
-        game::SavedProgress::attach(store.get());
+        progress.emplace(*store);
         engine::SceneObject& top = scene.createObject("Interface");
         panel = &scene.createObject("SaveWarning", &top);
         warning = &top.addComponent<game::SaveWarning>();
@@ -61,7 +63,7 @@ protected:
         frames(1);
     }
     void TearDown() override {
-        game::SavedProgress::detach();
+        progress.reset();
         store.reset();
         fs::remove_all(folder);
     }
@@ -72,6 +74,7 @@ protected:
 
     fs::path folder;
     std::unique_ptr<engine::SettingsStore> store;
+    std::optional<game::SavedProgressAttachment> progress;  // on `store` from SetUp to TearDown
     engine::Scene scene;
     engine::SceneObject* panel = nullptr;
     game::SaveWarning* warning = nullptr;
