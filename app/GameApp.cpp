@@ -22,6 +22,7 @@
 #include "game/core/SavedProgressAttachment.h"
 #include "game/ui/UIManager.h"
 #include "app/AutoplayBot.h"
+#include "app/GameIdentity.h"
 #include "app/GameSession.h"
 #include "app/WindowRun.h"
 
@@ -70,8 +71,9 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
     std::unique_ptr<engine::SettingsStore> store;
     try {
         const std::filesystem::path storePath =
-            options.storePath.empty() ? engine::SettingsStore::defaultPath() : std::filesystem::path(options.storePath);
-        store = engine::SettingsStore::openFile(storePath);
+            options.storePath.empty() ? engine::SettingsStore::defaultPath(kGameIdentity)
+                                      : std::filesystem::path(options.storePath);
+        store = engine::SettingsStore::openFile(storePath, kGameIdentity);
     } catch (const engine::StoreError& e) {
         std::cerr << "lariat: " << e.what() << "\n";
         return 1;

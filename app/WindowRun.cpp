@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <iostream>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/RunSettings.h"
 #include "game/core/GameContent.h"
 
 namespace app {
@@ -84,7 +86,11 @@ int WindowRun::play(engine::Scene& scene, engine::Window& window, engine::Render
     if (!sound.isOpen()) std::cerr << "lariat: no sound device (" << sound.deviceError() << "); playing silently\n";
     engine::SdlVibration rumble(scene.system<engine::Vibration>());
     engine::Display& display = scene.system<engine::Display>();
-    engine::FramePacer pacer(1.0 / kFrameTime);
+    engine::FramePacer pacer;
+    // The game's bootstrap sets the pace while the first level loads, and may change it later: both
+    // are read every frame, and the swap is set again whenever the count asked for changes.
+    std::optional<int> vSyncAsked;
+    int vSyncInEffect = 0;
 
     bool wasPaused = false;
     while (!window.quitRequested()) {
@@ -119,6 +125,11 @@ int WindowRun::play(engine::Scene& scene, engine::Window& window, engine::Render
         }
         window.takeRedraw();
 
+        if (engine::RunSettings::vSyncCount != vSyncAsked) {
+            vSyncAsked = engine::RunSettings::vSyncCount;
+            vSyncInEffect = window.setVSync(*vSyncAsked);
+        }
+        pacer.followRunSettings(vSyncInEffect > 0);
         const double dt = std::min(pacer.beginFrame(), kLongestFrame);
         input.update();
         if (settings_.beforeFrame) settings_.beforeFrame();

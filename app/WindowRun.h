@@ -12,9 +12,10 @@ class Renderer;
 namespace app {
 
 // The game in its window: window events, the input router, one scene frame of the real time that
-// passed (clamped), the renderer and the swap, 60 times a second, until the window closes. For a
-// screenshot it instead runs a set number of frames of exactly 1/60 s, so the picture repeats, and
-// saves the last one as a PNG (only the last few frames are drawn: the rest just play).
+// passed (clamped), the renderer and the swap, at the pace engine::RunSettings asks for (its target
+// frame rate and vsync count, read every frame), until the window closes. For a screenshot it
+// instead runs a set number of frames of exactly 1/60 s, so the picture repeats, and saves the last
+// one as a PNG (only the last few frames are drawn: the rest just play).
 class WindowRun {
 public:
     struct Settings {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/GameIdentity.h"
 #include "app/GameSession.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/SavedProgressAttachment.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     int status = 0;
     {
-        auto store = engine::SettingsStore::openFile(folder / "settings.db");
+        auto store = engine::SettingsStore::openFile(folder / "settings.db", app::kGameIdentity);
         const game::SavedProgressAttachment attached(*store);
         {
             const fs::path assets = fs::path(__FILE__).parent_path().parent_path() / "assets";

@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kWarmUpWrites = 500;
 constexpr int kMeasuredWrites = 20'000;
+// The measurement's own store: the figures are the store's, whoever owns it.
+constexpr engine::AppIdentity kBenchIdentity{"store-bench", 0x42656E63, "the store benchmark"};
 
 }  // namespace
 
@@ -41,7 +43,7 @@ int main(int argc, char** argv) {
     latenciesMs.reserve(kMeasuredWrites);
     double totalSeconds = 0.0;
     try {
-        auto store = engine::SettingsStore::openFile(folder / "settings.db");
+        auto store = engine::SettingsStore::openFile(folder / "settings.db", kBenchIdentity);
         for (int i = 0; i < kWarmUpWrites; ++i) {
             store->setFloat("audio.music_volume", static_cast<float>(i) / kWarmUpWrites);
         }

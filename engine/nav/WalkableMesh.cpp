@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/time/Log.h"
 
 namespace engine {
 
@@ -100,8 +102,8 @@ void WalkableMesh::replaceTile(int tx, int tz, NavTileBuilder::Tile tile) {
     const int size = tile.size();
     unsigned char* data = tile.release();
     if (reinterpret_cast<const dtMeshHeader*>(data)->polyCount > kMaxPolysPerTile) {
-        std::fprintf(stderr, "walkable surface: tile (%d, %d) has more than %d polygons and is left out\n", tx, tz,
-                     kMaxPolysPerTile);
+        Log::diagnostic("walkable surface: tile (" + std::to_string(tx) + ", " + std::to_string(tz) +
+                        ") has more than " + std::to_string(kMaxPolysPerTile) + " polygons and is left out");
         dtFree(data);
         return;
     }

@@ -4,19 +4,26 @@
 
 namespace engine {
 
-// Keeps the window's frames to a steady rate without vsync: measures each frame's real length and
-// sleeps away what is left of the frame's share of a second.
+// Keeps the window's frames to a steady rate: measures each frame's real length and sleeps away what
+// is left of the frame's share of a second. Its rate is what RunSettings asks for.
 class FramePacer {
 public:
-    explicit FramePacer(double framesPerSecond = 60.0);
+    static constexpr double kOwnRate = 60.0;  // frames per second when nothing else sets the pace
 
+    explicit FramePacer(double framesPerSecond = kOwnRate);
+
+    // Paces as RunSettings asks, read at each call so a change takes effect from the next frame: to
+    // its target frame rate when it has one (above 0); with none, not at all while the swap waits for
+    // the display (`swapWaits`: vsync is on), else at the own rate.
+    void followRunSettings(bool swapWaits);
     // Starts a frame; returns the real seconds since the previous start (one frame's share after reset()).
     double beginFrame();
     // Sleeps until the frame's share is over; a frame that overran starts the next at once.
     void waitForNextFrame();
     // Forgets the past, after a pause, so the next frame does not count the time away.
     void reset();
-    double frameSeconds() const { return period_.count(); }  // one frame's share of a second
+    // One frame's share of a second; 0 while the pacer leaves the pace to the swap.
+    double frameSeconds() const { return period_.count(); }
 
 private:
     using Clock = std::chrono::steady_clock;

@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/store/AppIdentity.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -18,15 +20,16 @@ namespace engine {
 // The player's settings: a flat map of case-sensitive keys to an int, a float or a string, kept in
 // one SQLite file. Reads come from memory; every change is committed to the file before the setter
 // returns, or, when the disk refuses it, kept and tried again with every later change until it is.
-// One store owns its file for as long as it lives. Use it from one thread.
+// One store owns its file for as long as it lives. Use it from one thread. What it has to say to the
+// player (a save the disk refused, a setting not kept, a row it cannot read) goes to Log::error.
 class SettingsStore {
 public:
-    // Opens or creates the store in `file`, creating missing folders; throws StoreError.
-    static std::unique_ptr<SettingsStore> openFile(const std::filesystem::path& file);
+    // Opens or creates `app`'s store in `file`, creating missing folders; throws StoreError.
+    static std::unique_ptr<SettingsStore> openFile(const std::filesystem::path& file, const AppIdentity& app);
     // A store that lives in memory only, for tests; nothing touches disk.
     static std::unique_ptr<SettingsStore> openInMemory();
-    // $XDG_DATA_HOME/lariat/settings.db, else ~/.local/share/lariat/settings.db.
-    static std::filesystem::path defaultPath();
+    // $XDG_DATA_HOME/<app.dataFolder>/settings.db, else ~/.local/share/<app.dataFolder>/settings.db.
+    static std::filesystem::path defaultPath(const AppIdentity& app);
 
     ~SettingsStore();  // tries unsaved changes once more, closes the file and gives it up
     SettingsStore(const SettingsStore&) = delete;
@@ -43,7 +46,8 @@ public:
     // Each change takes effect in memory at once and never throws. Unsaved changes are written first,
     // together in one transaction, then this one; what the disk refuses stays unsaved (see below).
     void setInt(std::string_view key, int value);                   // stores a 32-bit int
-    void setFloat(std::string_view key, float value);               // stores a float, bit for bit
+    // Stores a float, bit for bit; a NaN is refused (the key keeps what it held, stderr names it once).
+    void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);   // stores a string, byte for byte
     void deleteKey(std::string_view key);                           // removes the key, if present
 
@@ -62,22 +66,26 @@ private:
     using Value = std::variant<int, float, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
 
-    SettingsStore(std::filesystem::path path, sqlite3* db);
+    SettingsStore(std::filesystem::path path, sqlite3* db, std::string_view program);
     void prepareAndLoad();
+    void rewriteAsNumbers(const std::vector<std::string>& keys);
     void change(std::string_view key);
     bool write(const std::vector<std::string>& keys);
     int writeRow(const std::string& key);
     void noteOutcome();
+    void refuseNotANumber(std::string_view key);
 
     std::filesystem::path path_;
+    std::string program_;                             // the program's name in messages
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
-    Values values_;                                   // what the game sees
+    Values values_;                                   // what the program sees
     Values saved_;                                    // what the file holds, as far as it loaded
     std::set<std::string, std::less<>> unsaved_;      // keys changed since their last successful write
     std::string writeFailure_;
     bool reportedFailing_ = false;                    // stderr has been told that saving fails
+    std::set<std::string, std::less<>> refusedNaN_;   // keys stderr has been told a NaN was refused for
 };
 
 }  // namespace engine

@@ -10,11 +10,11 @@ namespace engine {
 // Why the settings store could not be opened; what() is the whole message, ready to show or log.
 class StoreError : public std::runtime_error {
 public:
-    // What went wrong, so the game can tell the player what to do about it.
+    // What went wrong, so the program can tell the player what to do about it.
     enum class Kind {
         NotADatabase,  // the file holds something else: not SQLite, or another program's database
         Corrupt,       // our database, damaged
-        InUse,         // another running copy of the game holds the file
+        InUse,         // another running copy of the program holds the file
         CannotOpen,    // the file or its folder cannot be created, read or written
     };
 

@@ -1,9 +1,10 @@
 #include "engine/tween/TweenRunner.h"
 
 #include <algorithm>
-#include <iostream>
+#include <string>
 
 #include "engine/scene/Scene.h"
+#include "engine/time/Log.h"
 #include "engine/tween/Sequence.h"
 
 namespace engine {
@@ -48,9 +49,9 @@ glm::quat worldRotation(const Transform& t) { return t.rotation(); }
 void setWorldRotation(Transform& t, const glm::quat& q) { t.setRotation(q); }
 
 void refuse(std::uint64_t sequence, std::uint64_t part, const char* why) {
-    std::cerr << "tweens: sequence " << sequence << " cannot take ";
-    if (part) std::cerr << "tween " << part << ": ";
-    std::cerr << why << '\n';
+    std::string line = "tweens: sequence " + std::to_string(sequence) + " cannot take ";
+    if (part) line += "tween " + std::to_string(part) + ": ";
+    Log::diagnostic(line + why);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameIdentity.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreError.h"
 
@@ -87,7 +88,7 @@ long lineCount(const fs::path& p) {
 // cleanly); "refused: …" when it will not open.
 std::string rowsOf(const fs::path& store) {
     try {
-        engine::SettingsStore::openFile(store).reset();
+        engine::SettingsStore::openFile(store, app::kGameIdentity).reset();
     } catch (const engine::StoreError& e) {
         return std::string("refused: ") + e.what();
     }

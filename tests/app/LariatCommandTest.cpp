@@ -1,8 +1,11 @@
 // The executable end to end: arguments, a headless run, and the store and scene errors a player may meet.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameIdentity.h"
 #include "engine/store/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +32,23 @@ std::string readFile(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Runs SQL on a file through SQLite itself, the way a person at the sqlite3 shell would; the first
+// column of the last row, as text.
+std::string sql(const fs::path& file, const std::string& statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    std::string last;
+    sqlite3_exec(
+        db, statements.c_str(),
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0] ? values[0] : "NULL";
+            return 0;
+        },
+        &last, nullptr);
+    sqlite3_close(db);
+    return last;
 }
 
 class LariatCommand : public ::testing::Test {
@@ -90,6 +111,32 @@ TEST_F(LariatCommand, HeadlessRunLoadsTheFirstSceneAndReports) {
     EXPECT_TRUE(fs::exists(dir / "data" / "lariat" / "settings.db"));
 }
 
+// The file players already have, where they have it: the earlier format (every float a bit pattern
+// under type 2) under the game's folder and application id. It plays on with its balance, and once
+// the balance is a number in the file, a hand edit of it is what the next start plays with.
+TEST_F(LariatCommand, AnEarlierVersionsProgressAndAHandEditedBalancePlayOn) {
+    const fs::path store = dir / "data" / "lariat" / "settings.db";
+    fs::create_directories(store.parent_path());
+    sql(store, "PRAGMA journal_mode=WAL;"
+               "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+               "PRAGMA application_id=1281454697;"
+               "INSERT INTO settings VALUES('Score', 2, " + std::to_string(std::bit_cast<std::uint32_t>(250.0f)) +
+               "), ('Level', 1, 0);");
+    const fs::path report = dir / "report.json";
+    auto balance = [&] { return nlohmann::json::parse(readFile(report)).at("money").at("balance").get<double>(); };
+
+    Result r = run("--headless --seconds 0.5 --report '" + report.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GE(balance(), 260.0) << "the saved 250 and the start's 10, not the start's 10 alone";
+    EXPECT_EQ(sql(store, "SELECT typeof(value) FROM settings WHERE key = 'Score'"), "real");
+    EXPECT_EQ(sql(store, "PRAGMA application_id"), "1281454697");
+
+    sql(store, "UPDATE settings SET value = 500 WHERE key = 'Score'");
+    r = run("--headless --seconds 0.5 --report '" + report.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GE(balance(), 510.0) << "the hand edit was played with";
+}
+
 TEST_F(LariatCommand, ABadStoreIsRefusedAndLeftExactlyAsItWas) {
     const fs::path corrupt = dir / "corrupt.db";
     {
@@ -104,7 +151,7 @@ TEST_F(LariatCommand, ABadStoreIsRefusedAndLeftExactlyAsItWas) {
 
     // A store another running copy holds is refused while that copy goes on.
     const fs::path held = dir / "held.db";
-    auto first = engine::SettingsStore::openFile(held);
+    auto first = engine::SettingsStore::openFile(held, app::kGameIdentity);
     first->setInt("Level", 3);
     r = run("--headless --seconds 1 --store '" + held.string() + "'");
     EXPECT_NE(r.exitCode, 0);
@@ -153,7 +200,7 @@ TEST_F(LariatCommand, ARunWhoseSavesTheDiskRefusesEndsAsAFailureAndReportsWhatTh
     EXPECT_GT(balance, saved) << "the bot earned more than the file could take";
 
     // What the report calls saved is exactly what the next start finds.
-    auto reopened = engine::SettingsStore::openFile(store);
+    auto reopened = engine::SettingsStore::openFile(store, app::kGameIdentity);
     EXPECT_DOUBLE_EQ(reopened->getFloat("Score"), saved);
 }
 

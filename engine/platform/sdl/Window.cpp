@@ -126,4 +126,12 @@ void Window::toggleFullscreen() {
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
+int Window::setVSync(int count) {
+    for (int tried = count < 0 ? 0 : count; tried > 0; tried = tried > 1 ? 1 : 0) {
+        if (SDL_GL_SetSwapInterval(tried) == 0) return tried;
+    }
+    SDL_GL_SetSwapInterval(0);
+    return 0;
+}
+
 }  // namespace engine

@@ -11,7 +11,7 @@ class Display;
 
 // The application's window with its OpenGL ES 3.0 context: portrait 540 × 960 by default, resizable
 // to any shape, high-DPI aware, fullscreen on F11 or Alt+Enter. It pauses while minimised or out of
-// focus and asks to quit when closed. Vsync is off: the game paces its own frames.
+// focus and asks to quit when closed. Vsync starts off; setVSync turns it on as RunSettings asks.
 class Window {
 public:
     struct Options {
@@ -38,6 +38,9 @@ public:
     void updateDisplay(Display& display) const;    // hands the drawable size and pixel ratio to the game
     void toggleFullscreen();                       // desktop-sized fullscreen and back
     void present();                                // shows the frame just drawn
+    // Waits for `count` display refreshes at each present (0: none); the count in effect, which is
+    // lower when the driver refuses (1 for a count it cannot do, else 0).
+    int setVSync(int count);
     SDL_Window* sdl() const { return window_; }    // the SDL window
 
 private:

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "StoreTestApp.h"
 #include "StoreTestFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreError.h"
@@ -255,7 +256,7 @@ enum ScriptEnd { kScriptDone = 0, kScriptStoreError = 20, kScriptUnsaved = 21 };
     int i = 0;
     try {
         for (const int changes : kScripts.at(script)) {
-            auto opened = SettingsStore::openFile(store);
+            auto opened = SettingsStore::openFile(store, kTestApp);
             note("opened");
             for (const int end = i + changes; i < end; ++i) {
                 perform(scriptOp(i), *opened);
@@ -348,7 +349,7 @@ void checkAfterKill(const std::string& script, long n, const Copy& copy) {
 
     std::unique_ptr<SettingsStore> reopened;
     try {
-        reopened = SettingsStore::openFile(store);
+        reopened = SettingsStore::openFile(store, kTestApp);
     } catch (const StoreError& error) {
         FAIL() << "the next start cannot open the store after " << done << " changes: " << error.what();
     }
@@ -365,7 +366,7 @@ void checkAfterKill(const std::string& script, long n, const Copy& copy) {
     reopened->setInt("after the kill", 1);
     EXPECT_EQ(reopened->writeFailure(), "");
     reopened.reset();
-    EXPECT_EQ(SettingsStore::openFile(store)->getInt("after the kill"), 1);
+    EXPECT_EQ(SettingsStore::openFile(store, kTestApp)->getInt("after the kill"), 1);
 }
 
 // Kills runs of the script, each at one of the write points `ns`, and after each opens the store as
@@ -566,11 +567,11 @@ TEST_P(UnfinishedWriteTest, OpensOnlyWhenPlayingTheJournalBackLosesNothing) {
     const auto before = folder_.contents();
 
     try {
-        auto store = SettingsStore::openFile(file_);
+        auto store = SettingsStore::openFile(file_, kTestApp);
         EXPECT_TRUE(GetParam().opens) << "took a file whose journal would change someone's data";
         store->setInt("cows", 3);
         store.reset();
-        EXPECT_EQ(SettingsStore::openFile(file_)->getInt("cows"), 3);
+        EXPECT_EQ(SettingsStore::openFile(file_, kTestApp)->getInt("cows"), 3);
     } catch (const StoreError& error) {
         EXPECT_FALSE(GetParam().opens) << error.what();
         EXPECT_EQ(error.kind(), StoreError::Kind::NotADatabase);
@@ -616,7 +617,7 @@ TEST_F(SettingsStoreFullDiskTest, RefusedChangesAreReportedOnceAndSavedWithTheNe
     if (!inCopyWithFaults()) {
         return;
     }
-    auto store = SettingsStore::openFile(file_);
+    auto store = SettingsStore::openFile(file_, kTestApp);
     store->setInt("cows", 3);
     store->setString("name", "Dusty");
     store->setFloat("volume", 0.8f);
@@ -667,7 +668,7 @@ TEST_F(SettingsStoreFullDiskTest, RefusedChangesAreReportedOnceAndSavedWithTheNe
     EXPECT_EQ(store->committedInt("slider"), 40);
 
     store.reset();
-    auto reopened = SettingsStore::openFile(file_);
+    auto reopened = SettingsStore::openFile(file_, kTestApp);
     EXPECT_EQ(reopened->getInt("cows"), 4);
     EXPECT_EQ(reopened->getString("name"), "Rusty");
     EXPECT_FALSE(reopened->has("volume"));
@@ -682,7 +683,7 @@ TEST_F(SettingsStoreFullDiskTest, QuittingOnAFullDiskLosesOnlyWhatWasNeverSaved)
     if (!inCopyWithFaults()) {
         return;
     }
-    auto store = SettingsStore::openFile(file_);
+    auto store = SettingsStore::openFile(file_, kTestApp);
     store->setInt("cows", 3);
     store->setString("name", "Dusty");
     ::testing::internal::CaptureStderr();
@@ -695,7 +696,7 @@ TEST_F(SettingsStoreFullDiskTest, QuittingOnAFullDiskLosesOnlyWhatWasNeverSaved)
     ::testing::internal::GetCapturedStderr();
 
     faults_.spaceLeft(-1);
-    auto reopened = SettingsStore::openFile(file_);
+    auto reopened = SettingsStore::openFile(file_, kTestApp);
     EXPECT_EQ(reopened->getInt("cows"), 3);
     EXPECT_EQ(reopened->getString("name"), "Dusty");
     EXPECT_EQ(reopened->writeFailure(), "");
@@ -708,7 +709,7 @@ TEST_F(SettingsStoreFullDiskTest, RefusedChangesAreRetriedTogetherAndDoNotHoldBa
     if (!inCopyWithFaults()) {
         return;
     }
-    auto store = SettingsStore::openFile(file_);
+    auto store = SettingsStore::openFile(file_, kTestApp);
     for (const char* key : {"a", "b", "c"}) {
         store->setString(key, "small");
     }
@@ -734,7 +735,7 @@ TEST_F(SettingsStoreFullDiskTest, RefusedChangesAreRetriedTogetherAndDoNotHoldBa
     store.reset();
     ::testing::internal::GetCapturedStderr();
     faults_.spaceLeft(-1);
-    auto reopened = SettingsStore::openFile(file_);
+    auto reopened = SettingsStore::openFile(file_, kTestApp);
     EXPECT_EQ(reopened->getInt("d"), 1);
     for (const char* key : {"a", "b", "c"}) {
         EXPECT_EQ(reopened->getString(key), "small") << key;
@@ -752,7 +753,7 @@ struct ReadOnlyCase {
 
 void storeWithCows(const fs::path& file) {
     fs::create_directories(file.parent_path());
-    SettingsStore::openFile(file)->setInt("cows", 3);
+    SettingsStore::openFile(file, kTestApp)->setInt("cows", 3);
 }
 
 // Read-only for its owner, the test's user or, as root, the user the opening child becomes.
@@ -833,7 +834,7 @@ std::pair<int, std::string> openAsAnOrdinaryUser(const fs::path& folder, const f
             }
         }
         try {
-            SettingsStore::openFile(store);
+            SettingsStore::openFile(store, kTestApp);
             return std::string("opened");
         } catch (const StoreError& error) {
             return std::to_string(static_cast<int>(error.kind())) + " " + error.what();

@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "StoreTestApp.h"
 #include "StoreTestFolder.h"
+#include "StoreTestSql.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreError.h"
 
@@ -42,7 +44,7 @@ constexpr const char* kOtherCopyVariable = "LARIAT_STORE_TEST_OTHER_COPY";
     }
     int code = kOtherFailure;
     try {
-        SettingsStore::openFile(file)->setInt("other copy", 1);
+        SettingsStore::openFile(file, kTestApp)->setInt("other copy", 1);
         code = kOpened;
     } catch (const StoreError& error) {
         code = error.kind() == StoreError::Kind::InUse ? kInUse : kOtherStoreError;
@@ -65,26 +67,9 @@ int runOtherCopy(const fs::path& file) {
     return WEXITSTATUS(status);
 }
 
-// Runs SQL on a database through SQLite directly, the way another program would.
-void runSql(const fs::path& file, const std::string& sql, bool leaveLogUnmerged = false) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    if (leaveLogUnmerged) {
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    }
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    if (rc != SQLITE_OK) {
-        throw std::runtime_error("test setup SQL failed: " + message);
-    }
-}
-
 // A real settings database spanning many pages, closed cleanly.
 void writeSettingsDatabase(const fs::path& file) {
-    auto store = SettingsStore::openFile(file);
+    auto store = SettingsStore::openFile(file, kTestApp);
     for (int i = 0; i < 300; ++i) {
         store->setString("key" + std::to_string(i), std::string(200, 'v'));
     }
@@ -187,7 +172,7 @@ TEST_P(BadFileTest, IsRefusedWithAClearMessageAndLeftExactlyAsItWas) {
     ASSERT_TRUE(before.contains("settings.db"));
 
     try {
-        SettingsStore::openFile(file);
+        SettingsStore::openFile(file, kTestApp);
         ADD_FAILURE() << "opened a bad file";
     } catch (const StoreError& error) {
         EXPECT_EQ(error.kind(), GetParam().kind);
@@ -209,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(SettingsStore, BadFileTest, ::testing::ValuesIn(kBadFil
 
 class SettingsStoreLockTest : public ::testing::Test {
 protected:
-    std::unique_ptr<SettingsStore> open() { return SettingsStore::openFile(file_); }
+    std::unique_ptr<SettingsStore> open() { return SettingsStore::openFile(file_, kTestApp); }
 
     StoreTestFolder folder_;
     fs::path file_ = folder_ / "settings.db";
@@ -227,7 +212,7 @@ TEST_F(SettingsStoreLockTest, ASecondOpenInThisProcessIsRefusedAndTheFirstCarrie
         } catch (const StoreError& error) {
             EXPECT_EQ(error.kind(), StoreError::Kind::InUse);
             EXPECT_EQ(std::string(error.what()),
-                      "settings store " + file_.string() + ": file is in use by another running copy of the game");
+                      "settings store " + file_.string() + ": file is in use by another running copy of the store test");
         }
     }
     EXPECT_EQ(folder_.contents(), before);
@@ -262,7 +247,7 @@ TEST_F(SettingsStoreLockTest, AnotherRunningCopyIsRefusedAndTheFirstCarriesOn) {
 // Runs in the death test's child: saves `big` where the disk has no room for it, then exits 0 when
 // the store still holds it (and what was there before) for the rest of the session.
 [[noreturn]] void saveOnAFullDisk(const fs::path& file, const std::string& big) {
-    auto store = SettingsStore::openFile(file);
+    auto store = SettingsStore::openFile(file, kTestApp);
     // Past this size a write fails the way it does on a full disk, instead of killing us.
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{64 * 1024, 64 * 1024};
@@ -275,13 +260,13 @@ TEST_F(SettingsStoreLockTest, AnotherRunningCopyIsRefusedAndTheFirstCarriesOn) {
 TEST(SettingsStoreDeathTest, AFailedSaveIsReportedKeptForTheSessionAndDamagesNothing) {
     const StoreTestFolder folder;
     const fs::path file = folder / "settings.db";
-    SettingsStore::openFile(file)->setString("name", "Dusty");
+    SettingsStore::openFile(file, kTestApp)->setString("name", "Dusty");
     const std::string big(1 << 20, 'b');
 
     EXPECT_EXIT(saveOnAFullDisk(file, big), ::testing::ExitedWithCode(0),
                 "settings store .*settings\\.db: could not save setting \"big\"");
 
-    auto store = SettingsStore::openFile(file);
+    auto store = SettingsStore::openFile(file, kTestApp);
     EXPECT_EQ(store->getString("name"), "Dusty");
     EXPECT_FALSE(store->has("big"));
 }
@@ -323,15 +308,15 @@ protected:
 TEST_P(DefaultPathTest, FollowsTheDataHomeConvention) {
     set("HOME", "/home/wrangler");
     set("XDG_DATA_HOME", GetParam().dataHome);
-    EXPECT_EQ(SettingsStore::defaultPath(), fs::path(GetParam().expected));
+    EXPECT_EQ(SettingsStore::defaultPath(kTestApp), fs::path(GetParam().expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SettingsStore, DefaultPathTest,
-    ::testing::Values(PathCase{"DataHomeSet", "/srv/xdg", "/srv/xdg/lariat/settings.db"},
-                      PathCase{"DataHomeUnset", std::nullopt, "/home/wrangler/.local/share/lariat/settings.db"},
-                      PathCase{"DataHomeEmpty", "", "/home/wrangler/.local/share/lariat/settings.db"},
-                      PathCase{"DataHomeRelative", "data", "/home/wrangler/.local/share/lariat/settings.db"}),
+    ::testing::Values(PathCase{"DataHomeSet", "/srv/xdg", "/srv/xdg/store-test/settings.db"},
+                      PathCase{"DataHomeUnset", std::nullopt, "/home/wrangler/.local/share/store-test/settings.db"},
+                      PathCase{"DataHomeEmpty", "", "/home/wrangler/.local/share/store-test/settings.db"},
+                      PathCase{"DataHomeRelative", "data", "/home/wrangler/.local/share/store-test/settings.db"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/store/SettingsStore.h"
+#include "StoreTestApp.h"
 #include "StoreTestFolder.h"
 
 namespace {
@@ -52,7 +53,7 @@ void expectReads(const SettingsStore& store, const std::string& key, const KeySt
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    std::unique_ptr<SettingsStore> open() { return SettingsStore::openFile(file_); }
+    std::unique_ptr<SettingsStore> open() { return SettingsStore::openFile(file_, kTestApp); }
 
     StoreTestFolder folder_;
     std::filesystem::path file_ = folder_ / "settings.db";
@@ -114,9 +115,7 @@ TEST_F(SettingsStoreTest, FloatsComeBackBitForBit) {
         std::numeric_limits<float>::lowest(),
         std::numeric_limits<float>::infinity(),
         -std::numeric_limits<float>::infinity(),
-        std::bit_cast<float>(0x7fc00001u),  // a NaN with a payload
-        std::bit_cast<float>(0xffc00000u),  // a negative NaN
-    };
+    };  // a NaN is refused: SettingsStoreFormatTest
     {
         auto store = open();
         for (std::size_t i = 0; i < floats.size(); ++i) {
@@ -180,8 +179,8 @@ TEST_F(SettingsStoreTest, StartsANewStoreInAMissingOrEmptyFile) {
     StoreTestFolder::write(file_, "");
     for (const auto& file : {nested, file_}) {
         SCOPED_TRACE(file.string());
-        SettingsStore::openFile(file)->setString("ranch", "Dry Creek");
-        EXPECT_EQ(SettingsStore::openFile(file)->getString("ranch"), "Dry Creek");
+        SettingsStore::openFile(file, kTestApp)->setString("ranch", "Dry Creek");
+        EXPECT_EQ(SettingsStore::openFile(file, kTestApp)->getString("ranch"), "Dry Creek");
     }
 }
 

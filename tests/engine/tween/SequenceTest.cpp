@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "TweenTestScene.h"
+#include "engine/time/RunSettings.h"
 
 using namespace engine;
 
@@ -232,6 +233,22 @@ TEST_F(Sequences, RefusesPartsThatHaveStartedAndSequencesThatHave) {
     EXPECT_EQ(fresh.duration(), 0.0f);
     run(3, 0.25f);
     EXPECT_EQ(o.transform().localPosition().x, 1.0f) << "the refused part played on by itself";
+}
+
+// A refusal is a diagnostic: with the log switched off (as the game's bootstrap does) it says nothing,
+// and the part is refused all the same.
+TEST_F(Sequences, WithTheLogOffARefusalSaysNothingAndStillRefuses) {
+    SceneObject& o = object();
+    TweenHandle started = tweens.localMoveTo(o, {1, 0, 0}, 1.0f);
+    run(1, 0.25f);
+    const bool logWas = RunSettings::logEnabled;
+    RunSettings::logEnabled = false;
+    testing::internal::CaptureStderr();
+    SequenceHandle fresh = tweens.sequence().append(started);
+    const std::string err = testing::internal::GetCapturedStderr();
+    RunSettings::logEnabled = logWas;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(fresh.duration(), 0.0f);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameIdentity.h"
 #include "engine/store/SettingsStore.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
@@ -138,13 +139,13 @@ TEST(SavedProgressOnDisk, ABoughtZoneStaysBoughtAfterARestart) {
         std::filesystem::path(::testing::TempDir()) / "lariat-saved-progress-test" / "settings.db";
     std::filesystem::remove_all(file.parent_path());
     {
-        auto first = engine::SettingsStore::openFile(file);
+        auto first = engine::SettingsStore::openFile(file, app::kGameIdentity);
         SavedProgress::attach(first.get());
         SavedProgress::mark(SaveKeys::buyZone("cowPen"));
         SavedProgress::set(SaveKeys::Score, 42.5f);
         SavedProgress::detach();
     }
-    auto second = engine::SettingsStore::openFile(file);
+    auto second = engine::SettingsStore::openFile(file, app::kGameIdentity);
     SavedProgress::attach(second.get());
     EXPECT_TRUE(SavedProgress::has(SaveKeys::buyZone("cowPen")));
     EXPECT_EQ(SavedProgress::get(SaveKeys::Score), 42.5f);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameIdentity.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/store/SettingsStore.h"
@@ -53,7 +54,7 @@ protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("lariat-savewarning-" + std::to_string(::getpid()));
         fs::remove_all(folder);
-        store = engine::SettingsStore::openFile(folder / "settings.db");
+        store = engine::SettingsStore::openFile(folder / "settings.db", app::kGameIdentity);
         progress.emplace(*store);
         engine::SceneObject& top = scene.createObject("Interface");
         panel = &scene.createObject("SaveWarning", &top);
