@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct Case {
     std::string scene;
     bool expanded;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.scene << (c.expanded ? ", expanded" : ", closed"); }
 
 std::vector<Case> cases() {
     std::ifstream in(LARIAT_SOURCE_DIR "/assets/scenes/build.json");
