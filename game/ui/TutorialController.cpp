@@ -43,11 +43,15 @@ void TutorialController::ForgetTutorialAnimal(Enums kind, engine::ObjectRef anim
     if (std::vector<engine::ObjectRef>* list = listOf(kind)) std::erase(*list, animal);
 }
 
-void TutorialController::FindSheepTutorial() { FindStep(currenShipCount, 3, sheepList, LR_sheepBase); }
+void TutorialController::FindSheepTutorial() {
+    FindStep(Enums::Sheep, currenShipCount, 3, sheepList, LR_sheepBase);
+}
 
-void TutorialController::FindTurkeyTutorial() { FindStep(currenTurkeyCount, 2, turkeyList, LR_turkeyBase); }
+void TutorialController::FindTurkeyTutorial() {
+    FindStep(Enums::Turkey, currenTurkeyCount, 2, turkeyList, LR_turkeyBase);
+}
 
-void TutorialController::FindStep(int& counter, int threshold, std::vector<engine::ObjectRef>& list,
+void TutorialController::FindStep(Enums kind, int& counter, int threshold, std::vector<engine::ObjectRef>& list,
                                   const engine::Ref<LinePositions>& penLine) {
     counter += 1;
     if (counter > threshold) {
@@ -59,10 +63,13 @@ void TutorialController::FindStep(int& counter, int threshold, std::vector<engin
     }
     SetOn(LR_animal, true);
     // A listed animal may have been sold or removed meanwhile; the line goes to the first one still
-    // about, and keeps its old target when none is left rather than pointing at nothing.
+    // about, and keeps its old target when none is left. Either way the line itself leads only to a
+    // free animal of the step's kind (see GuideTarget), never to the spot where one used to be.
     std::erase_if(list, [](const engine::ObjectRef& a) { return !a; });
-    if (!list.empty())
-        if (LinePositions* l = LR_animal.get()) l->pos1 = list.front();
+    if (LinePositions* l = LR_animal.get()) {
+        l->kind = kind;
+        if (!list.empty()) l->pos1 = list.front();
+    }
 }
 
 void TutorialController::SetPosition2(engine::ObjectRef atPlayer) {

@@ -49,8 +49,8 @@ protected:
     void onDestroy() override;
 
 private:
-    // One find step: count it; past the threshold send the player to the pen, else aim at the next animal.
-    void FindStep(int& counter, int threshold, std::vector<engine::ObjectRef>& list,
+    // One find step for `kind`: count it; past the threshold send the player to the pen, else aim at the next animal.
+    void FindStep(Enums kind, int& counter, int threshold, std::vector<engine::ObjectRef>& list,
                   const engine::Ref<LinePositions>& penLine);
     std::vector<engine::ObjectRef>* listOf(Enums kind);       // the list for that kind, or null
     std::vector<engine::Ref<LinePositions>*> allLines();       // all eight guide lines
