@@ -40,6 +40,7 @@
 #include "game/shop/UpgradeSystem.h"
 #include "game/ui/CloseLineRendererTrigger.h"
 #include "game/ui/CoinUIMovementController.h"
+#include "game/ui/GuideArrow.h"
 #include "game/ui/LinePositions.h"
 #include "game/ui/TutorialController.h"
 #include "game/ui/SaveWarning.h"
@@ -79,6 +80,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<UpgradeButton>("UpgradeButton");
     registry.add<TutorialController>("TutorialController");
     registry.add<LinePositions>("LinePositions");
+    registry.add<GuideArrow>("GuideArrow");
     registry.add<CloseLineRendererTrigger>("CloseLineRendererTrigger");
     registry.add<CoinUIMovementController>("CoinUIMovementController");
     registry.add<UICameraController>("UICameraController");

@@ -2,17 +2,25 @@
 // already taken, to nothing rather than to empty grass, and round a fence along the walk's corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/nav/WalkableSurface.h"
 #include "engine/physics/BoxVolume.h"
+#include "engine/render/Display.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
 #include "game/core/IDropable.h"
+#include "game/ui/GuideArrow.h"
 #include "game/ui/GuideTarget.h"
 #include "game/ui/LinePositions.h"
 
@@ -160,6 +168,65 @@ TEST_F(GuideLine, ALineThroughAFenceBendsAlongTheWalkAndStraightensWhenTheFenceG
     for (int i = 0; i < 600 && line->path().size() > 2; ++i) frames(1);
     EXPECT_EQ(line->path().size(), 2u);
 
+}
+
+TEST_F(GuideLine, TheEdgeArrowPointsToAGoalOutOfViewAndHidesWhenItComesIntoView) {
+    scene.beginBatch();
+    SceneObject& eye = scene.createObject("Camera");
+    eye.addComponent<Camera>().isMain = true;  // at the origin, looking along +z
+    SceneObject& canvas = scene.createObject("Screen");
+    canvas.addComponent<Canvas>();
+    SceneObject& arrowObject = scene.createObject("Arrow");
+    arrowObject.transform().setParent(&canvas.transform(), false);
+    arrowObject.addComponent<RectLayout>().sizeDelta = glm::vec2(120.0f);
+    arrowObject.addComponent<Image>().sprite = "arrow";
+    game::GuideArrow& arrow = arrowObject.addComponent<game::GuideArrow>();
+    SceneObject& goal = scene.createObject("Zone");
+    line->pos1 = &goal;
+    player->transform().setPosition({0, 0, 5});
+    scene.endBatch();
+    const Camera& camera = *eye.getComponent<Camera>();
+
+    struct Case {
+        const char* name;
+        glm::vec3 at;  // where the goal stands
+        bool shown;
+    };
+    const Case cases[] = {
+        {"in view", {1, -1, 10}, false},   {"off to the right", {40, 0, 10}, true},
+        {"far below", {2, -60, 12}, true}, {"up and to the left", {-30, 40, 12}, true},
+        {"behind the camera", {3, 1, -10}, true}, {"back in view", {0, 0, 8}, false},
+    };
+    const glm::vec2 screen = scene.system<Display>().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        goal.transform().setPosition(c.at);
+        frames(2);
+        EXPECT_EQ(arrow.shown(), c.shown);
+        if (!c.shown) {
+            EXPECT_FALSE(arrow.goal());
+            continue;
+        }
+        EXPECT_EQ(arrow.goal(), goal.ref());
+        const glm::vec3 projected = camera.worldToScreen(c.at, screen);
+        glm::vec2 way = glm::vec2(projected) - screen * 0.5f;
+        if (projected.z <= 0.0f) way = -way;
+        // The picture's own up, as laid out on the screen, is the way it points.
+        const RectLayout& layout = *arrowObject.getComponent<RectLayout>();
+        const glm::vec2 up = glm::normalize(glm::vec2(layout.placement().toCanvas[1]));
+        const float degrees = glm::degrees(std::acos(std::clamp(glm::dot(up, glm::normalize(way)), -1.0f, 1.0f)));
+        EXPECT_LT(degrees, 3.0f) << "points toward the goal";
+        const glm::vec2 pixel = layout.pivotPixel();
+        const float inset = arrow.margin * canvas.getComponent<Canvas>()->scaleFactor();
+        EXPECT_GE(pixel.x, inset - 0.5f);
+        EXPECT_GE(pixel.y, inset - 0.5f);
+        EXPECT_LE(pixel.x, screen.x - inset + 0.5f);
+        EXPECT_LE(pixel.y, screen.y - inset + 0.5f);
+        const bool onAnEdge = std::abs(pixel.x - inset) < 1.0f || std::abs(pixel.y - inset) < 1.0f ||
+                              std::abs(pixel.x - (screen.x - inset)) < 1.0f ||
+                              std::abs(pixel.y - (screen.y - inset)) < 1.0f;
+        EXPECT_TRUE(onAnEdge) << "at the screen's edge, a margin inside: " << pixel.x << ", " << pixel.y;
+    }
 }
 
 }  // namespace
