@@ -26,10 +26,6 @@
 #include "app/GameSession.h"
 #include "app/WindowRun.h"
 
-#ifndef LARIAT_DEFAULT_ASSETS_DIR
-#define LARIAT_DEFAULT_ASSETS_DIR "assets"
-#endif
-
 namespace app {
 
 namespace {
@@ -102,10 +98,19 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
     return savedEverything(*store) ? code : std::max(code, 1);
 }
 
+// The build puts the assets beside the executable, so a build folder moved or copied elsewhere still
+// finds them; the working directory's assets folder serves where the executable cannot be located.
+std::filesystem::path assetsBesideExecutable() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "assets";
+    return self.parent_path() / "assets";
+}
+
 }  // namespace
 
 std::string GameApp::assetsDir() const {
-    return options_.assetsDir.empty() ? std::string(LARIAT_DEFAULT_ASSETS_DIR) : options_.assetsDir;
+    return options_.assetsDir.empty() ? assetsBesideExecutable().string() : options_.assetsDir;
 }
 
 int GameApp::run() {

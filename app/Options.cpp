@@ -43,7 +43,7 @@ std::string usage() {
            "  --autoplay             let the bot play\n"
            "  --seed S               random seed, for runs that replay exactly (default 1)\n"
            "  --store PATH           settings store file (default: the user's data folder)\n"
-           "  --assets DIR           assets folder (default: the one built with the game)\n"
+           "  --assets DIR           assets folder (default: the one beside the executable)\n"
            "  --report FILE          write a JSON report of a headless run\n"
            "  --screenshot FILE      render --frames N frames and save them as a PNG picture\n"
            "  --frames N             frames to render before the screenshot\n"
