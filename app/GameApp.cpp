@@ -123,6 +123,7 @@ int GameApp::run() {
         if (options_.width > 0) {
             window.width = options_.width;
             window.height = options_.height;
+            window.sizeAsked = true;
         }
         window.screenshotPath = options_.screenshotPath;
         if (options_.frames > 0) window.frames = options_.frames;
@@ -132,6 +133,7 @@ int GameApp::run() {
                 bot.emplace(scene);
                 window.beforeFrame = [&bot] { bot->step(); };
             }
+            window.store = &game::SavedProgress::store();
             return WindowRun(window).run(scene);
         });
     }

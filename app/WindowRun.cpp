@@ -26,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/RunSettings.h"
 #include "game/core/GameContent.h"
+#include "app/WindowPlacement.h"
 
 namespace app {
 
@@ -58,6 +59,16 @@ int WindowRun::run(engine::Scene& scene) {
         engine::Window::Options options;
         options.width = settings_.width;
         options.height = settings_.height;
+        if (!shot) {
+            const WindowPlacement::Saved saved =
+                settings_.store ? WindowPlacement::load(*settings_.store) : WindowPlacement::Saved{};
+            const std::optional<glm::ivec2> asked =
+                settings_.sizeAsked ? std::optional(glm::ivec2(settings_.width, settings_.height)) : std::nullopt;
+            const WindowPlacement::Area place = WindowPlacement::choose(engine::Window::usableAreas(), saved, asked);
+            options.width = place.size.x;
+            options.height = place.size.y;
+            options.position = place.position;
+        }
         options.visible = !shot;
         options.title = std::string(game::kGameTitle);
         engine::Window window(options);
@@ -100,6 +111,9 @@ int WindowRun::play(engine::Scene& scene, engine::Window& window, engine::Render
             input.handle(e, window);
         }
         if (window.quitRequested()) break;
+        // Kept as soon as the size settles in a frame, so a crash later does not lose it; a move is
+        // kept when the window closes.
+        if (window.takeResized()) keepPlacement(window);
         window.updateDisplay(display);
         const glm::ivec2 size = window.drawableSize();
 
@@ -138,7 +152,14 @@ int WindowRun::play(engine::Scene& scene, engine::Window& window, engine::Render
         window.present();
         pacer.waitForNextFrame();
     }
+    keepPlacement(window);
     return 0;
+}
+
+void WindowRun::keepPlacement(const engine::Window& window) const {
+    // Fullscreen and minimised are passing states; the next start opens as the window was before them.
+    if (!settings_.store || window.fullscreen() || window.minimised()) return;
+    WindowPlacement::save(*settings_.store, {window.position(), window.size()});
 }
 
 int WindowRun::screenshot(engine::Scene& scene, engine::Renderer& renderer) {

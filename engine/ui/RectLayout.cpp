@@ -14,6 +14,8 @@ void RectLayout::describe(FieldVisitor& v) {
     v.field("pivot", pivot);
     v.field("anchoredPosition", anchoredPosition);
     v.field("sizeDelta", sizeDelta);
+    v.field("shrinkToFit", shrinkToFit);
+    v.field("fitMargin", fitMargin);
 }
 
 RectLayout::Placement RectLayout::placementOf(const SceneObject& object) {
@@ -36,7 +38,13 @@ RectLayout::Placement RectLayout::placeIn(const Placement& parent) const {
     glm::vec2 dir(xAxis.x, xAxis.y);
     const float len = glm::length(dir);
     dir = len > 1e-6f ? dir / len : glm::vec2(1.0f, 0.0f);
-    const glm::vec3 s = t.localScale();
+    glm::vec3 s = t.localScale();
+    if (shrinkToFit && size.x > 0.0f && size.y > 0.0f) {
+        const glm::vec2 room = glm::max(parent.rect.size() - 2.0f * fitMargin, glm::vec2(0.0f));
+        const float fit = std::min({1.0f, room.x / size.x, room.y / size.y});
+        s.x *= fit;
+        s.y *= fit;
+    }
 
     glm::mat3 local(1.0f);
     local[0] = glm::vec3(dir * s.x, 0.0f);

@@ -15,7 +15,9 @@ class SceneObject;
 // The rectangle of an interface element inside its parent's rectangle. Anchors are fractions (0..1)
 // of the parent rect; the pivot is a fraction of its own rect; anchoredPosition (canvas units, y up)
 // moves the pivot from its anchor point; sizeDelta is the size beyond the anchors' span. The object's
-// local scale (x, y) and rotation about z apply around the pivot.
+// local scale (x, y) and rotation about z apply around the pivot. With shrinkToFit on, the element
+// is also scaled down evenly (never up) until it fits its parent's rect less fitMargin on every side,
+// so a dialog made for a tall screen still fits a wide, low one; the factor carries to its children.
 class RectLayout : public Component {
 public:
     glm::vec2 anchorMin{0.5f};          // lower-left anchor, fraction of the parent rect
@@ -23,6 +25,8 @@ public:
     glm::vec2 pivot{0.5f};              // fraction of its own rect it is placed and turned by
     glm::vec2 anchoredPosition{0.0f};   // pivot's offset from its anchor point, canvas units
     glm::vec2 sizeDelta{100.0f};        // size minus the anchors' span, canvas units
+    bool shrinkToFit = false;           // scale down evenly to fit inside the parent's rect
+    glm::vec2 fitMargin{0.0f};          // room kept free on the left and right (x), top and bottom (y)
 
     // A rect in an element's own units (origin at its pivot) and how those units map to canvas units.
     struct Placement {

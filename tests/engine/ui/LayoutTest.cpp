@@ -80,6 +80,24 @@ TEST_F(Layout, LocalScaleAndTurnApplyAroundThePivot) {
     EXPECT_NEAR(child.canvasRect().centre().y, 1060.0f, 1e-3f);
 }
 
+TEST_F(Layout, ShrinkToFitScalesDownEvenlyUntilTheParentLessItsMarginHoldsIt) {
+    RectLayout& fits = element("Fits", nullptr, {0.5f, 0.5f}, {0, 0}, {860, 900});
+    fits.shrinkToFit = true;
+    fits.fitMargin = {40, 190};
+    expectRect(fits.canvasRect(), {110, 510}, {970, 1410}, "room to spare: never made larger");
+
+    // 2000 × 1000 in 1000 × 1840 of room: the width binds, half size both ways, about the pivot.
+    RectLayout& wide = element("Wide", nullptr, {0.5f, 0.5f}, {0, 100}, {2000, 1000});
+    wide.shrinkToFit = true;
+    wide.fitMargin = {40, 40};
+    expectRect(wide.canvasRect(), {40, 810}, {1040, 1310}, "shrunk to the room's width");
+    RectLayout& inside = element("Inside", &wide.object(), {1, 1}, {0, 0}, {100, 100});
+    inside.pivot = {1, 1};
+    expectRect(inside.canvasRect(), {990, 1260}, {1040, 1310}, "a child shrinks with it, in its corner");
+    wide.transform().setLocalScale({0.5f, 0.5f, 1.0f});
+    expectRect(wide.canvasRect(), {290, 935}, {790, 1185}, "a scale of its own (a tween's) applies on top");
+}
+
 TEST_F(Layout, ScreenRectIsCanvasRectTimesTheScale) {
     scene.system<Display>().setSize({540, 960});
     RectLayout& r = element("Button", nullptr, {1, 0}, {-100, 100}, {100, 100});
