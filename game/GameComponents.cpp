@@ -10,7 +10,6 @@
 #include "game/camera/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolSystem.h"
-#include "game/core/VfxManager.h"
 #include "game/player/AnimalCatcher.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
@@ -47,6 +46,7 @@
 #include "game/ui/UICameraController.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerButton.h"
+#include "game/ui/VfxManager.h"
 
 namespace game {
 

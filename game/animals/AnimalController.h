@@ -39,6 +39,12 @@ public:
 
     void StartCatching(engine::Transform& playerPosition) override;  // starts the catch timer
     void StopCatching() override;                                     // abandons a catch, timer back to full
+    bool IsBeingCaught() const override { return isAnimalGettingCaught; }  // the catch timer runs
+    bool IsPicked() const override { return selectedGameObject; }           // the lasso has picked it
+    void Pick() override { selectedGameObject = true; }                     // the lasso picks it
+    LevelOfAnimal CatchLevel() const override { return level; }             // player level needed
+    engine::SceneObject* LockBadge() const override { return kilitUi.get(); }     // kilitUi, or null
+    engine::SceneObject* RopeCoil() const override { return halatTopluluk.get(); }  // halatTopluluk, or null
     // Off the stack and on its way to a spot of a place of its kind; false when it stays where it is.
     bool Dropped(const std::vector<engine::ObjectRef>& fencePosition, Enums animalType) override;
     Enums MyType() override;                  // its kind

@@ -5,8 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/TimedStep.h"
-#include "game/animals/AnimalController.h"
 #include "game/core/Events.h"
+#include "game/core/ICatchable.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/core/TagManager.h"
@@ -55,7 +55,7 @@ void AnimalCatcher::onDisable() {
     // the animal stops being caught and the lasso comes back idle, ready when this cowboy returns.
     if (!oneTime || !alreadyIn) {
         if (engine::SceneObject* a = animalTransform.get())
-            if (auto* animal = a->getComponent<AnimalController>(); animal && animal->isAnimalGettingCaught)
+            if (auto* animal = a->getComponent<ICatchable>(); animal && animal->IsBeingCaught())
                 animal->StopCatching();
         BackToIdle();
     }
@@ -70,17 +70,17 @@ void AnimalCatcher::onTriggerStay(engine::Volume& other) {
         return;
     }
     if (!alreadyIn || !other.object().compareTag(TagManager::ANIMAL_TAG) || !oneTime) return;
-    AnimalController* animal = other.object().getComponent<AnimalController>();
+    ICatchable* animal = other.object().getComponent<ICatchable>();
     if (!animal) return;
-    if (static_cast<int>(animal->level) > stack->myLevel) {
-        if (engine::SceneObject* badge = animal->kilitUi.get()) badge->setActive(true);
+    if (static_cast<int>(animal->CatchLevel()) > stack->myLevel) {
+        if (engine::SceneObject* badge = animal->LockBadge()) badge->setActive(true);
         return;
     }
     if (PlayerMovement* movement = playerMovement.get()) movement->speedSlower = kCatchingSpeed;
-    animal->selectedGameObject = true;
+    animal->Pick();
     oneTime = false;
     alreadyIn = false;
-    animalTransform = &animal->object();
+    animalTransform = &other.object();
     if (engine::SceneObject* lasso = kement.get()) lasso->setActive(true);
     if (engine::StateMachine* m = anim.get()) m->setBool(TagManager::LASSOING_BOOL_ANIM, true);
     ColorCorotine = startRoutine(ColorSet(0.0f, kMarkerAlpha, kMarkerFade));
@@ -92,10 +92,10 @@ void AnimalCatcher::onTriggerStay(engine::Volume& other) {
 
 void AnimalCatcher::onTriggerExit(engine::Volume& other) {
     if (!other.object().compareTag(TagManager::ANIMAL_TAG)) return;
-    AnimalController* animal = other.object().getComponent<AnimalController>();
+    ICatchable* animal = other.object().getComponent<ICatchable>();
     if (!animal) return;
-    if (engine::SceneObject* badge = animal->kilitUi.get()) badge->setActive(false);
-    if (!animal->selectedGameObject) return;
+    if (engine::SceneObject* badge = animal->LockBadge()) badge->setActive(false);
+    if (!animal->IsPicked()) return;
     animal->StopCatching();
     BackToIdle();
 }

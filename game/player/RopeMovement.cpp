@@ -7,8 +7,8 @@
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "game/animals/AnimalController.h"
 #include "game/core/Helper.h"
+#include "game/core/ICatchable.h"
 
 namespace game {
 
@@ -22,8 +22,8 @@ engine::Routine RopeMovement::MovetoMovingObjectWithRising(engine::ObjectRef cha
     co_await Helper::RisingFlight(changePositionObject, stopPos, duration, rotation);
     engine::SceneObject* goal = stopPos.get();
     if (!changePositionObject || !goal) co_return;
-    if (auto* animal = goal->getComponent<AnimalController>())
-        if (engine::SceneObject* coil = animal->halatTopluluk.get()) coil->setActive(true);
+    if (auto* animal = goal->getComponent<ICatchable>())
+        if (engine::SceneObject* coil = animal->RopeCoil()) coil->setActive(true);
     // The rope stays under the animal, switched off, rather than being destroyed.
     object().setActive(false);
 }

@@ -22,8 +22,8 @@
 #include "game/core/Helper.h"
 #include "game/core/PoolSystem.h"
 #include "game/core/SavedProgressAttachment.h"
-#include "game/core/VfxManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/VfxManager.h"
 
 using namespace engine;
 using game::PoolSystem;

@@ -22,10 +22,10 @@
 #include "game/core/Events.h"
 #include "game/core/PoolSystem.h"
 #include "game/core/SavedProgressAttachment.h"
-#include "game/core/VfxManager.h"
 #include "game/ui/CoinUIMovementController.h"
 #include "game/ui/UICameraController.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/VfxManager.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

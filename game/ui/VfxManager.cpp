@@ -1,4 +1,4 @@
-#include "game/core/VfxManager.h"
+#include "game/ui/VfxManager.h"
 
 #include <cstddef>
 
