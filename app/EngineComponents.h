@@ -6,8 +6,8 @@ class ComponentRegistry;
 
 namespace app {
 
-// Registers every runtime component by the type name scene files use: volumes, walkable surfaces and
-// agents, state machines, the interface, cameras and rigs, effects, models and the sun.
+// Registers every runtime component by the type name scene files use: the headless modules' ones, the
+// audio listener and the drawing components.
 void registerEngineComponents(engine::ComponentRegistry& registry);
 
 }  // namespace app

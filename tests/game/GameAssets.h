@@ -5,10 +5,12 @@
 
 #include <memory>
 
-#include "app/EngineComponents.h"
 #include "engine/anim/StateGraphLibrary.h"
 #include "engine/assets/AssetLibrary.h"
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/platform/PlatformComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/runtime/RuntimeComponents.h"
 #include "engine/scene/Scene.h"
 #include "game/GameComponents.h"
 
@@ -16,7 +18,9 @@ namespace gametest {
 
 struct GameAssets {
     explicit GameAssets(engine::Scene& scene) {
-        app::registerEngineComponents(registry);
+        engine::registerRuntimeComponents(registry);
+        engine::registerPlatformComponents(registry);
+        engine::registerRenderComponents(registry);
         game::registerGameComponents(registry);
         library = std::make_unique<engine::AssetLibrary>(LARIAT_SOURCE_DIR "/assets", registry, scene);
         engine::StateGraphLibrary& graphs = scene.system<engine::StateGraphLibrary>();
