@@ -61,7 +61,12 @@ int main() {
     }
     game::SavedProgress::mark(game::SaveKeys::saveexpand);
     const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+    // A session's making reads the build list and checks every level, template and state graph it
+    // reaches before anything is built: the part of start-up that grows with the levels.
+    const auto sessionBegin = std::chrono::steady_clock::now();
     app::GameSession session(assets, 7);
+    const double sessionMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sessionBegin).count();
     session.startAndSettle(static_cast<float>(kFrame));
     engine::Scene& scene = session.scene();
     app::AutoplayBot bot(scene);
@@ -92,6 +97,7 @@ int main() {
     std::printf("customers about: %.1f on average, at most %d; %d paid while measured, %d coins collected in all\n",
                 static_cast<double>(customerFrames) / kMeasuredFrames, mostCustomers,
                 bot.customersServed() - servedBefore, bot.coinsCollected());
+    std::printf("bench game_session_start_check: %.1f ms\n", sessionMs);
     std::printf("bench game_frame_median: %.3f ms\n", ms[ms.size() / 2]);
     std::printf("bench game_frame_p99: %.3f ms\n", ms[ms.size() * 99 / 100]);
     return 0;

@@ -1,9 +1,7 @@
-// The start-up check over the assets the game ships: every level, template and state graph passes,
-// and the check costs little enough to run at every start.
+// The start-up check over the assets the game ships: every level, template and state graph passes, and
+// the check builds nothing. What it costs is measured by the whole-game benchmark (bench/game_frame).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 
 #include "../engine/assets/ScratchFolder.h"
@@ -19,15 +17,7 @@
 
 namespace {
 
-// Measured at about 25 ms here (200 ms under the sanitizers); the limits leave room for a busy machine.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kCheapMs = 1500.0;
-#else
-constexpr double kCheapMs = 250.0;
-#endif
-
-TEST(ShippedAssets, EveryLevelPassesTheStartUpCheckCheaply) {
-    using Clock = std::chrono::steady_clock;
+TEST(ShippedAssets, EveryLevelPassesTheStartUpCheckAndNothingIsBuilt) {
     engine::Scene scene;
     engine::ComponentRegistry registry;
     app::registerEngineComponents(registry);
@@ -38,20 +28,14 @@ TEST(ShippedAssets, EveryLevelPassesTheStartUpCheckCheaply) {
     graphs.useAssets(library);
     engine::SceneManager scenes(library, scene, library.readBuildList());
 
-    const auto begin = Clock::now();
     scenes.validateBuildList();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-    std::printf("start-up check of %zu levels: %.1f ms, %zu templates, %zu state graphs\n", scenes.sceneCount(), ms,
-                library.templateCount(), graphs.size());
     EXPECT_EQ(scene.objectCount(), 0u) << "the check builds nothing into the scene";
-    EXPECT_GT(library.templateCount(), 20u);
-    EXPECT_GE(graphs.size(), 5u);
-    EXPECT_LT(ms, kCheapMs);
+    EXPECT_GT(library.templateCount(), 20u) << "the check reached the templates the levels use";
+    EXPECT_GE(graphs.size(), 5u) << "and the state graphs their machines name";
 
-    // Files already read are not read again: a second check only builds.
-    const auto again = Clock::now();
+    // A second check reads no file again and still passes.
     scenes.validateBuildList();
-    std::printf("again: %.1f ms\n", std::chrono::duration<double, std::milli>(Clock::now() - again).count());
+    EXPECT_EQ(scene.objectCount(), 0u);
 }
 
 }  // namespace
