@@ -12,7 +12,7 @@ constexpr const char* kHookName = "anim.machines";
 }  // namespace
 
 AnimationSystem::AnimationSystem(Scene& scene) : scene_(scene) {
-    scene_.loop().addHook(FrameStage::Animation, kHookName, [this](float dt) { step(dt); });
+    scene_.loop().addHook(FrameStage::Animation, HookOrder::StateMachines, kHookName, [this](float dt) { step(dt); });
 }
 
 AnimationSystem::~AnimationSystem() { scene_.loop().removeHook(kHookName); }

@@ -30,7 +30,7 @@ SceneManager::SceneManager(AssetLibrary& assets, Scene& scene, std::vector<std::
     // their callbacks) before the level goes.
     static int managers = 0;
     hookName_ = "assets.sceneLoad." + std::to_string(++managers);
-    scene_.loop().addHook(FrameStage::EndOfFrame, hookName_, [this](float) {
+    scene_.loop().addHook(FrameStage::EndOfFrame, HookOrder::SceneLoad, hookName_, [this](float) {
         if (pending_ < 0) return;
         const int index = std::exchange(pending_, -1);
         loadSceneNow(index);

@@ -19,7 +19,8 @@ float easeInOut(float t) {
 }  // namespace
 
 CameraDirector::CameraDirector(Scene& scene) : scene_(scene) {
-    scene_.loop().addHook(FrameStage::Presentation, kHookName, [this](float dt) { update(dt); });
+    scene_.loop().addHook(FrameStage::Presentation, HookOrder::CameraDirector, kHookName,
+                          [this](float dt) { update(dt); });
 }
 
 CameraDirector::~CameraDirector() { scene_.loop().removeHook(kHookName); }

@@ -35,13 +35,13 @@ std::vector<std::uint8_t> softDot() {
 }  // namespace
 
 FxSystem::FxSystem(Scene& scene) : scene_(scene) {
-    // Asked for first so their hooks run before ours: the queue is emptied and the camera placed
-    // before particles turn to face it.
+    // The queue it draws into and the camera particles turn to face; their hooks run ahead of ours in
+    // the presentation stage by their places in HookOrder.
     scene_.system<DrawQueue>();
     scene_.system<CameraDirector>();
     ImageStore& images = scene_.system<ImageStore>();
     if (images.find(kSoftDot) == 0) images.put(std::string(kSoftDot), kDotSize, kDotSize, softDot());
-    scene_.loop().addHook(FrameStage::Presentation, kHookName, [this](float dt) { update(dt); });
+    scene_.loop().addHook(FrameStage::Presentation, HookOrder::Effects, kHookName, [this](float dt) { update(dt); });
 }
 
 FxSystem::~FxSystem() { scene_.loop().removeHook(kHookName); }

@@ -92,7 +92,7 @@ NavWorld::NavWorld(Scene& scene) : scene_(scene), physics_(scene.system<PhysicsW
     std::vector<Volume*> running(physics_.volumes().begin(), physics_.volumes().end());
     std::sort(running.begin(), running.end(), [](const Volume* a, const Volume* b) { return a->serial() < b->serial(); });
     for (Volume* v : running) volumeJoined(*v);
-    scene_.loop().addHook(FrameStage::Navigation, kHookName, [this](float dt) { step(dt); });
+    scene_.loop().addHook(FrameStage::Navigation, HookOrder::Navigation, kHookName, [this](float dt) { step(dt); });
 }
 
 NavWorld::~NavWorld() {

@@ -53,7 +53,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     // keeps still volumes in a second tree, and searching both for every mover cost twice as much.
     broadphase_->m_deferedcollide = true;
     // Ahead of the scene's own per-step hook: onPhysicsStep sees this step's overlaps already delivered.
-    scene_.loop().addHookFront(FrameStage::PhysicsStep, kHookName, [this](float) { step(); });
+    scene_.loop().addHook(FrameStage::PhysicsStep, HookOrder::PhysicsWorld, kHookName, [this](float) { step(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -5,9 +5,10 @@
 namespace engine {
 
 DrawQueue::DrawQueue(Scene& scene) : scene_(scene) {
-    // Added when the queue is first asked for, which producers do before they add their own hooks,
-    // so the clearing runs first in the presentation stage.
-    scene_.loop().addHook(FrameStage::Presentation, "drawqueue.clear", [this](float) { clear(); });
+    // First in the presentation stage, whoever asked for the queue first: every producer adds to an
+    // empty one.
+    scene_.loop().addHook(FrameStage::Presentation, HookOrder::DrawQueueClear, "drawqueue.clear",
+                          [this](float) { clear(); });
 }
 
 DrawQueue::~DrawQueue() { scene_.loop().removeHook("drawqueue.clear"); }

@@ -5,10 +5,11 @@
 namespace engine {
 
 Scene::Scene(std::uint64_t seed) : scheduler_(clock_), loop_(clock_), random_(seed) {
-    loop_.addHook(FrameStage::PhysicsStep, "scene.physicsStep", [this](float) { physicsStep(); });
-    loop_.addHook(FrameStage::Tick, "scene.tick", [this](float dt) { tick(dt); });
-    loop_.addHook(FrameStage::Routines, "scene.routines", [this](float) { scheduler_.update(); });
-    loop_.addHook(FrameStage::EndOfFrame, "scene.destroy", [this](float) { endOfFrame(); });
+    loop_.addHook(FrameStage::PhysicsStep, HookOrder::SceneStep, "scene.physicsStep", [this](float) { physicsStep(); });
+    loop_.addHook(FrameStage::Tick, HookOrder::SceneTick, "scene.tick", [this](float dt) { tick(dt); });
+    loop_.addHook(FrameStage::Routines, HookOrder::SceneRoutines, "scene.routines",
+                  [this](float) { scheduler_.update(); });
+    loop_.addHook(FrameStage::EndOfFrame, HookOrder::SceneDestroys, "scene.destroy", [this](float) { endOfFrame(); });
 }
 
 Scene::~Scene() {

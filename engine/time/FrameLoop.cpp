@@ -4,19 +4,17 @@
 
 namespace engine {
 
-void FrameLoop::addHook(FrameStage stage, std::string name, StageFn fn) {
-    // Kept sorted by stage; stable so that hooks of a stage keep the order they came in.
-    Hook hook{stage, std::move(name), std::move(fn)};
-    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), stage,
-                               [](FrameStage s, const Hook& h) { return s < h.stage; });
+void FrameLoop::addHook(FrameStage stage, HookOrder order, std::string name, StageFn fn) {
+    // Kept sorted by stage, then place; a new hook goes after those of its place already there.
+    Hook hook{stage, order, std::move(name), std::move(fn)};
+    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), hook, [](const Hook& a, const Hook& b) {
+        return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
+    });
     hooks_.insert(at, std::move(hook));
 }
 
-void FrameLoop::addHookFront(FrameStage stage, std::string name, StageFn fn) {
-    Hook hook{stage, std::move(name), std::move(fn)};
-    auto at = std::lower_bound(hooks_.begin(), hooks_.end(), stage,
-                               [](const Hook& h, FrameStage s) { return h.stage < s; });
-    hooks_.insert(at, std::move(hook));
+void FrameLoop::addHook(FrameStage stage, std::string name, StageFn fn) {
+    addHook(stage, HookOrder::Unordered, std::move(name), std::move(fn));
 }
 
 void FrameLoop::removeHook(const std::string& name) {

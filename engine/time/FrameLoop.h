@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/time/Clock.h"
+#include "engine/time/HookOrder.h"
 
 namespace engine {
 
@@ -29,11 +30,10 @@ public:
 
     explicit FrameLoop(Clock& clock) : clock_(clock) {}
 
-    // Adds `fn` to `stage`; hooks of one stage run in the order they were added.
+    // Adds `fn` to `stage` at its declared place; hooks sharing a place run in the order they were added.
+    void addHook(FrameStage stage, HookOrder order, std::string name, StageFn fn);
+    // Adds `fn` to `stage` after the runtime's own hooks (HookOrder::Unordered).
     void addHook(FrameStage stage, std::string name, StageFn fn);
-    // Adds `fn` to `stage` ahead of the hooks already there, for a system the others of its stage
-    // build on (the physics world finds overlaps before the scene's per-step hooks run).
-    void addHookFront(FrameStage stage, std::string name, StageFn fn);
     // Removes every hook of that name.
     void removeHook(const std::string& name);
     // Runs one frame that lasted `dt` seconds of real time.
@@ -44,6 +44,7 @@ public:
 private:
     struct Hook {
         FrameStage stage;
+        HookOrder order;
         std::string name;
         StageFn fn;
     };

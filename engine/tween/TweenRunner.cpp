@@ -57,7 +57,7 @@ void refuse(std::uint64_t sequence, std::uint64_t part, const char* why) {
 }  // namespace
 
 TweenRunner::TweenRunner(Scene& scene) : scene_(scene) {
-    scene_.loop().addHook(FrameStage::Tweens, kHookName, [this](float dt) { step(dt); });
+    scene_.loop().addHook(FrameStage::Tweens, HookOrder::Tweens, kHookName, [this](float dt) { step(dt); });
 }
 
 TweenRunner::~TweenRunner() { scene_.loop().removeHook(kHookName); }

@@ -104,12 +104,12 @@ bool hasContent(const Canvas& canvas) {
 }  // namespace
 
 UiSystem::UiSystem(Scene& scene) : scene_(scene) {
-    // Asked for first so their hooks run before ours: the queue is emptied, then the camera is placed
-    // (world canvases face it and are projected through it), then the interface is drawn.
+    // The queue it draws into and the camera world canvases face and are projected through; their
+    // hooks run ahead of ours in the presentation stage by their places in HookOrder.
     scene_.system<DrawQueue>();
     scene_.system<CameraDirector>();
     IconPainter::paintAll(scene_.system<ImageStore>());
-    scene_.loop().addHook(FrameStage::Presentation, kHookName, [this](float) { update(); });
+    scene_.loop().addHook(FrameStage::Presentation, HookOrder::Interface, kHookName, [this](float) { update(); });
 }
 
 UiSystem::~UiSystem() { scene_.loop().removeHook(kHookName); }
