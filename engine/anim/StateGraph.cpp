@@ -7,11 +7,13 @@
 
 #include "engine/anim/StateCallbackRegistry.h"
 #include "engine/assets/AssetError.h"
-#include "engine/assets/AssetFileParser.h"
+#include "engine/assets/JsonText.h"
 #include "engine/assets/JsonValues.h"
 
 namespace engine {
 
+using jsonvalues::joinKeys;
+using jsonvalues::member;
 using jsonvalues::shortText;
 using nlohmann::json;
 
@@ -38,12 +40,6 @@ constexpr OpName kOps[] = {{"true", StateGraph::Op::True}, {"false", StateGraph:
     throw AssetError({file, "", "", field}, detail);
 }
 
-std::string join(Keys keys) {
-    std::string out;
-    for (std::string_view k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
-    return out;
-}
-
 std::string at(const std::string& prefix, std::string_view key) {
     return prefix.empty() ? std::string(key) : prefix + "." + std::string(key);
 }
@@ -53,15 +49,9 @@ std::string item(const std::string& prefix, std::size_t i) { return prefix + "["
 // A misspelt key would otherwise be ignored without a word, and the graph would quietly misbehave.
 void checkObject(const json& node, Keys allowed, const std::string& file, const std::string& field) {
     if (!node.is_object()) fail(file, field, "expected an object { ... }, got " + shortText(node));
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
-        fail(file, at(field, it.key()), "unknown key '" + it.key() + "' (expected one of: " + join(allowed) + ")");
-    }
-}
-
-const json* member(const json& node, std::string_view key) {
-    auto it = node.find(key);
-    return it == node.end() ? nullptr : &*it;
+    std::string key;
+    std::string error;
+    if (!jsonvalues::knownKeys(node, allowed, key, error)) fail(file, at(field, key), error);
 }
 
 const json& arrayAt(const json& node, std::string_view key, const std::string& file, const std::string& field) {
@@ -218,6 +208,134 @@ std::vector<StateGraph::State> readStates(const json& doc, const std::string& fi
     return out;
 }
 
+// The document itself: JSON (comments allowed) holding one object of the graph's keys.
+json readDocument(std::string_view jsonText, const std::string& file) {
+    json doc = jsontext::parse(std::string(jsonText), file);
+    if (!doc.is_object()) {
+        fail(
+            file, "",
+            "expected a state graph { \"parameters\", \"states\", \"entry\", \"transitions\" }, got " + shortText(doc));
+    }
+    checkObject(doc, kGraphKeys, file, "");
+    return doc;
+}
+
+// Names to their place in file order, for the lookups the later steps and the machines make.
+template <class Item>
+std::map<std::string, std::size_t, std::less<>> indexByName(const std::vector<Item>& items) {
+    std::map<std::string, std::size_t, std::less<>> index;
+    for (std::size_t i = 0; i < items.size(); ++i) index.emplace(items[i].name, i);
+    return index;
+}
+
+// Reads what refers back to the parameters and states already read: the entry and the transitions.
+class TransitionReader {
+public:
+    TransitionReader(const StateGraph& graph, const std::string& file) : graph_(graph), file_(file) {}
+
+    // The "entry" state a machine starts in.
+    std::size_t entry(const json& doc) const {
+        if (!member(doc, "entry")) fail(file_, "", "missing \"entry\" (the state a machine starts in)");
+        return stateAt(doc, "entry", "");
+    }
+
+    // Every transition of the file, in file order.
+    std::vector<StateGraph::Transition> transitions(const json& doc) const {
+        std::vector<StateGraph::Transition> out;
+        const json* list = member(doc, "transitions");
+        if (!list) return out;
+        if (!list->is_array()) fail(file_, "transitions", "expected an array, got " + shortText(*list));
+        for (std::size_t i = 0; i < list->size(); ++i) out.push_back(transition((*list)[i], item("transitions", i)));
+        return out;
+    }
+
+private:
+    // The state named by `key` of `node`; it must be one of the graph's.
+    std::size_t stateAt(const json& node, std::string_view key, const std::string& field) const {
+        const std::string name = nameAt(node, key, file_, field, "state name");
+        auto found = graph_.findState(name);
+        if (!found) fail(file_, at(field, key), "unknown state '" + name + "'");
+        return *found;
+    }
+
+    StateGraph::Transition transition(const json& node, const std::string& field) const {
+        checkObject(node, kTransitionKeys, file_, field);
+        StateGraph::Transition t;
+        const json* from = member(node, "from");
+        t.from = from && from->is_string() && from->get_ref<const std::string&>() == kAny
+                     ? StateGraph::kAnyState
+                     : stateAt(node, "from", field);
+        if (const json* to = member(node, "to"); to && to->is_string() && to->get_ref<const std::string&>() == kAny) {
+            fail(file_, at(field, "to"), "a transition leads to one state, not to 'any'");
+        }
+        t.to = stateAt(node, "to", field);
+        if (const json* exit = member(node, "exitTime")) {
+            if (!exit->is_number() || exit->get<double>() < 0.0) {
+                fail(file_, at(field, "exitTime"), "expected a normalized time of 0 or more, got " + shortText(*exit));
+            }
+            t.exitTime = floatAt(*exit, file_, at(field, "exitTime"));
+        }
+        t.canTransitionToSelf = boolAt(node, "canTransitionToSelf", false, file_, field);
+        if (member(node, "canTransitionToSelf") && t.from != StateGraph::kAnyState) {
+            fail(file_, at(field, "canTransitionToSelf"), "applies only to transitions from \"any\"");
+        }
+        if (member(node, "conditions")) {
+            const json& conds = arrayAt(node, "conditions", file_, at(field, "conditions"));
+            for (std::size_t c = 0; c < conds.size(); ++c) {
+                t.conditions.push_back(condition(conds[c], item(at(field, "conditions"), c)));
+            }
+        }
+        return t;
+    }
+
+    StateGraph::Condition condition(const json& node, const std::string& field) const {
+        checkObject(node, kConditionKeys, file_, field);
+        StateGraph::Condition cond;
+        const std::string param = nameAt(node, "param", file_, field, "parameter name");
+        auto index = graph_.findParameter(param);
+        if (!index) fail(file_, at(field, "param"), "unknown parameter '" + param + "'");
+        cond.parameter = *index;
+        const StateGraph::Parameter& p = graph_.parameters()[*index];
+        const std::string op = nameAt(node, "op", file_, field, "comparison (op)");
+        auto known = std::find_if(std::begin(kOps), std::end(kOps), [&](const OpName& o) { return o.name == op; });
+        if (known == std::end(kOps)) {
+            fail(file_, at(field, "op"), "unknown op '" + op + "' (expected one of: true, false, set, eq, ne, gt, lt)");
+        }
+        const std::vector<std::string_view> allowed = opsFor(p.type);
+        if (std::find(allowed.begin(), allowed.end(), op) == allowed.end()) {
+            fail(file_, at(field, "op"),
+                 "op '" + op + "' does not apply to " + std::string(StateGraph::typeName(p.type)) + " parameter '" +
+                     p.name + "' (use one of: " + joinKeys(allowed) + ")");
+        }
+        cond.op = known->op;
+        const bool compares = p.type == StateGraph::ParameterType::Int || p.type == StateGraph::ParameterType::Float;
+        const json* value = member(node, "value");
+        if (compares && !value) fail(file_, field, "op '" + op + "' needs a \"value\" to compare with");
+        if (!compares && value) fail(file_, at(field, "value"), "op '" + op + "' takes no \"value\"");
+        if (value) cond.value = valueOf(*value, p, file_, at(field, "value"));
+        return cond;
+    }
+
+    const StateGraph& graph_;
+    const std::string& file_;
+};
+
+// Worked out once here, so a machine's step is a plain walk over a short list: for each state, every
+// "any" transition, then its own, each in file order.
+std::vector<std::vector<std::size_t>> checkOrderOf(std::size_t stateCount,
+                                                   const std::vector<StateGraph::Transition>& transitions) {
+    std::vector<std::vector<std::size_t>> order(stateCount);
+    for (std::size_t s = 0; s < stateCount; ++s) {
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            if (transitions[i].from == StateGraph::kAnyState) order[s].push_back(i);
+        }
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            if (transitions[i].from == s) order[s].push_back(i);
+        }
+    }
+    return order;
+}
+
 }  // namespace
 
 std::string_view StateGraph::typeName(ParameterType type) {
@@ -248,105 +366,17 @@ std::optional<std::size_t> StateGraph::findState(std::string_view name) const {
 
 StateGraph StateGraph::parse(std::string_view jsonText, const std::string& file,
                              const StateCallbackRegistry& callbacks) {
-    const json doc = AssetFileParser::parseJson(std::string(jsonText), file);
-    if (!doc.is_object()) {
-        fail(
-            file, "",
-            "expected a state graph { \"parameters\", \"states\", \"entry\", \"transitions\" }, got " + shortText(doc));
-    }
-    checkObject(doc, kGraphKeys, file, "");
-
+    const json doc = readDocument(jsonText, file);
     StateGraph g;
     g.file_ = file;
     g.parameters_ = readParameters(doc, file);
-    for (std::size_t i = 0; i < g.parameters_.size(); ++i) g.parameterIndex_.emplace(g.parameters_[i].name, i);
+    g.parameterIndex_ = indexByName(g.parameters_);
     g.states_ = readStates(doc, file, callbacks);
-    for (std::size_t i = 0; i < g.states_.size(); ++i) g.stateIndex_.emplace(g.states_[i].name, i);
-
-    auto stateAt = [&](const json& node, std::string_view key, const std::string& field) {
-        const std::string name = nameAt(node, key, file, field, "state name");
-        auto found = g.findState(name);
-        if (!found) fail(file, at(field, key), "unknown state '" + name + "'");
-        return *found;
-    };
-
-    if (!member(doc, "entry")) fail(file, "", "missing \"entry\" (the state a machine starts in)");
-    g.entry_ = stateAt(doc, "entry", "");
-
-    if (const json* list = member(doc, "transitions")) {
-        if (!list->is_array()) fail(file, "transitions", "expected an array, got " + shortText(*list));
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const json& node = (*list)[i];
-            const std::string field = item("transitions", i);
-            checkObject(node, kTransitionKeys, file, field);
-            Transition t;
-            const json* from = member(node, "from");
-            t.from = from && from->is_string() && from->get_ref<const std::string&>() == kAny
-                         ? kAnyState
-                         : stateAt(node, "from", field);
-            if (const json* to = member(node, "to");
-                to && to->is_string() && to->get_ref<const std::string&>() == kAny) {
-                fail(file, at(field, "to"), "a transition leads to one state, not to 'any'");
-            }
-            t.to = stateAt(node, "to", field);
-            if (const json* exit = member(node, "exitTime")) {
-                if (!exit->is_number() || exit->get<double>() < 0.0) {
-                    fail(file, at(field, "exitTime"),
-                         "expected a normalized time of 0 or more, got " + shortText(*exit));
-                }
-                t.exitTime = floatAt(*exit, file, at(field, "exitTime"));
-            }
-            t.canTransitionToSelf = boolAt(node, "canTransitionToSelf", false, file, field);
-            if (member(node, "canTransitionToSelf") && t.from != kAnyState) {
-                fail(file, at(field, "canTransitionToSelf"), "applies only to transitions from \"any\"");
-            }
-            if (member(node, "conditions")) {
-                const json& conds = arrayAt(node, "conditions", file, at(field, "conditions"));
-                for (std::size_t c = 0; c < conds.size(); ++c) {
-                    const std::string cf = item(at(field, "conditions"), c);
-                    checkObject(conds[c], kConditionKeys, file, cf);
-                    Condition cond;
-                    const std::string param = nameAt(conds[c], "param", file, cf, "parameter name");
-                    auto index = g.findParameter(param);
-                    if (!index) fail(file, at(cf, "param"), "unknown parameter '" + param + "'");
-                    cond.parameter = *index;
-                    const Parameter& p = g.parameters_[*index];
-                    const std::string op = nameAt(conds[c], "op", file, cf, "comparison (op)");
-                    auto known =
-                        std::find_if(std::begin(kOps), std::end(kOps), [&](const OpName& o) { return o.name == op; });
-                    if (known == std::end(kOps)) {
-                        fail(file, at(cf, "op"),
-                             "unknown op '" + op + "' (expected one of: true, false, set, eq, ne, gt, lt)");
-                    }
-                    const std::vector<std::string_view> allowed = opsFor(p.type);
-                    if (std::find(allowed.begin(), allowed.end(), op) == allowed.end()) {
-                        fail(file, at(cf, "op"),
-                             "op '" + op + "' does not apply to " + std::string(typeName(p.type)) + " parameter '" +
-                                 p.name + "' (use one of: " + join(allowed) + ")");
-                    }
-                    cond.op = known->op;
-                    const bool compares = p.type == ParameterType::Int || p.type == ParameterType::Float;
-                    const json* value = member(conds[c], "value");
-                    if (compares && !value) fail(file, cf, "op '" + op + "' needs a \"value\" to compare with");
-                    if (!compares && value) fail(file, at(cf, "value"), "op '" + op + "' takes no \"value\"");
-                    if (value) cond.value = valueOf(*value, p, file, at(cf, "value"));
-                    t.conditions.push_back(cond);
-                }
-            }
-            g.transitions_.push_back(std::move(t));
-        }
-    }
-
-    // Worked out once here, so a machine's step is a plain walk over a short list.
-    g.checkOrder_.assign(g.states_.size(), {});
-    for (std::size_t s = 0; s < g.states_.size(); ++s) {
-        for (std::size_t i = 0; i < g.transitions_.size(); ++i) {
-            if (g.transitions_[i].from == kAnyState) g.checkOrder_[s].push_back(i);
-        }
-        for (std::size_t i = 0; i < g.transitions_.size(); ++i) {
-            if (g.transitions_[i].from == s) g.checkOrder_[s].push_back(i);
-        }
-    }
+    g.stateIndex_ = indexByName(g.states_);
+    const TransitionReader reader(g, file);
+    g.entry_ = reader.entry(doc);
+    g.transitions_ = reader.transitions(doc);
+    g.checkOrder_ = checkOrderOf(g.states_.size(), g.transitions_);
     return g;
 }
 

@@ -33,21 +33,14 @@ AssetError::Where withField(AssetError::Where where, std::string field) {
     return where;
 }
 
-std::string join(Keys keys) {
-    std::string out;
-    for (std::string_view k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
-    return out;
-}
-
 // Every key of `node` must be one of `allowed`: a misspelt key would otherwise be silently ignored.
 void checkKeys(const json& node, Keys allowed, const AssetError::Where& where, const std::string& keyPrefix,
                const char* hint = nullptr) {
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
-        std::string detail = "unknown key '" + it.key() + "' (expected one of: " + join(allowed) + ")";
-        if (hint) detail += "; " + std::string(hint);
-        fail(withField(where, keyPrefix + it.key()), detail);
-    }
+    std::string key;
+    std::string detail;
+    if (jsonvalues::knownKeys(node, allowed, key, detail)) return;
+    if (hint) detail += "; " + std::string(hint);
+    fail(withField(where, keyPrefix + key), detail);
 }
 
 const json& arrayAt(const json& node, const char* key, const AssetError::Where& where, const std::string& prefix) {

@@ -15,6 +15,28 @@ std::string shortText(const nlohmann::json& value) {
     return text;
 }
 
+const nlohmann::json* member(const nlohmann::json& node, std::string_view key) {
+    auto it = node.find(key);
+    return it == node.end() ? nullptr : &*it;
+}
+
+std::string joinKeys(std::span<const std::string_view> keys) {
+    std::string out;
+    for (std::string_view k : keys) out += (out.empty() ? "" : ", ") + std::string(k);
+    return out;
+}
+
+bool knownKeys(const nlohmann::json& node, std::span<const std::string_view> allowed, std::string& key,
+               std::string& error) {
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+        key = it.key();
+        error = "unknown key '" + key + "' (expected one of: " + joinKeys(allowed) + ")";
+        return false;
+    }
+    return true;
+}
+
 bool toFloat(const nlohmann::json& value, float& out, std::string& error) {
     if (value.is_number_float()) {
         const double d = value.get<double>();

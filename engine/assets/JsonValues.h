@@ -5,13 +5,24 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
-// Small readers shared by the file parser and the field reader, so both word their errors alike.
+// Small readers shared by the file parser, the field reader and the state-graph parser, so all of them
+// word their errors alike.
 namespace engine::jsonvalues {
 
 // `value` as it appears in the file, shortened when long, for "got ..." in messages.
 std::string shortText(const nlohmann::json& value);
+// The member `key` of the object `node`, or null when it has none.
+const nlohmann::json* member(const nlohmann::json& node, std::string_view key);
+// `keys` as "a, b, c", for "expected one of: ..." in messages.
+std::string joinKeys(std::span<const std::string_view> keys);
+// Whether every key of the object `node` is one of `allowed`; otherwise false with `key` the first
+// that is not and `error` saying so. A misspelt key would otherwise be ignored without a word.
+bool knownKeys(const nlohmann::json& node, std::span<const std::string_view> allowed, std::string& key,
+               std::string& error);
 // `value` (a number) as a float; false with `error` set when it lies beyond a float's range, which
 // would otherwise turn into infinity (or undefined behaviour) on the way in.
 bool toFloat(const nlohmann::json& value, float& out, std::string& error);
