@@ -29,6 +29,8 @@ constexpr float kNearEnough = 45.0f;   // metres: farther animals are not worth 
 constexpr float kStuckSpeed = 0.3f;    // metres per second below which a walk counts as blocked
 constexpr float kStuckTime = 0.6f;     // seconds blocked before stepping aside
 constexpr float kSidestepTime = 0.7f;  // seconds of stepping aside along the obstacle
+constexpr float kZoneStillTime = 2.5f;  // seconds on a zone that takes nothing (its hold is one second)
+constexpr float kStepOffTime = 0.8f;    // seconds walking off such a zone before coming back
 
 int total(const std::map<game::Enums, int>& byKind) {
     int n = 0;
@@ -323,6 +325,38 @@ void AutoplayBot::step() {
     }
     if (!goal) {
         stick->setExternalAxes(0.0f, 0.0f, engine::AxisSource::Bot);
+        return;
+    }
+
+    // A zone crossed earlier with too little money stops draining and waits for the player to step off
+    // and on again; a player standing on it with the money to pay would see it stand still and do that.
+    if (selling && selling == zone_.get()) {
+        int remaining = -1;
+        for (const Zone& z : zonesForSale()) {
+            if (z.object == selling) remaining = z.remaining;
+        }
+        const bool onIt = glm::distance(glm::vec2(at.x, at.z), glm::vec2(selling->transform().position().x,
+                                                                          selling->transform().position().z)) < 1.5f;
+        if (onIt && remaining == zoneRemainingSeen_) {
+            zoneStillFor_ += dt;
+        } else {
+            zoneStillFor_ = 0.0f;
+            zoneRemainingSeen_ = remaining;
+        }
+        if (zoneStillFor_ > kZoneStillTime) {
+            zoneStillFor_ = 0.0f;
+            stepOffFor_ = kStepOffTime;
+        }
+    } else {
+        zoneStillFor_ = 0.0f;
+    }
+    if (stepOffFor_ > 0.0f) {
+        stepOffFor_ -= dt;
+        glm::vec3 away = at - goal->transform().position();
+        away.y = 0.0f;
+        if (glm::length(away) < 0.1f) away = glm::vec3(1.0f, 0.0f, 0.0f);
+        const glm::vec2 axes = steer(at, at + glm::normalize(away) * 5.0f);
+        stick->setExternalAxes(axes.x, axes.y, engine::AxisSource::Bot);
         return;
     }
 

@@ -92,6 +92,11 @@ private:
     glm::vec3 lastPosition_{0.0f};
     float stuckFor_ = 0.0f;
     float sidestepFor_ = 0.0f;
+    // A zone that stopped draining under the bot (it was crossed once with too little money) waits for
+    // the player to step off and on again.
+    int zoneRemainingSeen_ = -1;
+    float zoneStillFor_ = 0.0f;
+    float stepOffFor_ = 0.0f;
     float sidestepSign_ = 1.0f;
 
     // The walk to the goal round fences and pens, asked again now and then as the goal moves.
