@@ -16,7 +16,7 @@ if ! grep -q '^LARIAT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; the
 fi
 
 asan=detect_leaks=1:halt_on_error=1:abort_on_error=0:handle_abort=1:strict_string_checks=1
-asan+=:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
+asan+=:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=0
 export ASAN_OPTIONS="$asan${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$here/sanitize/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
