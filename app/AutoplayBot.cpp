@@ -134,7 +134,9 @@ engine::SceneObject* AutoplayBot::chooseZone(const glm::vec3& from) {
     // Once on a zone, stay until it is paid (it hides) or the money runs out.
     if (engine::SceneObject* z = zone_.get(); z && z->activeInHierarchy() && ui->inGameScore > 0.0f) {
         for (const Zone& sale : zones) {
-            if (sale.object == z) return z;
+            if (sale.object != z) continue;
+            zoneRemaining_ = sale.remaining;
+            return z;
         }
     }
     zone_ = {};
@@ -149,6 +151,7 @@ engine::SceneObject* AutoplayBot::chooseZone(const glm::vec3& from) {
     }
     if (!best) return nullptr;
     zone_ = engine::ObjectRef(best->object);
+    zoneRemaining_ = best->remaining;
     return best->object;
 }
 
@@ -331,10 +334,7 @@ void AutoplayBot::step() {
     // A zone crossed earlier with too little money stops draining and waits for the player to step off
     // and on again; a player standing on it with the money to pay would see it stand still and do that.
     if (selling && selling == zone_.get()) {
-        int remaining = -1;
-        for (const Zone& z : zonesForSale()) {
-            if (z.object == selling) remaining = z.remaining;
-        }
+        const int remaining = zoneRemaining_;
         const bool onIt = glm::distance(glm::vec2(at.x, at.z), glm::vec2(selling->transform().position().x,
                                                                           selling->transform().position().z)) < 1.5f;
         if (onIt && remaining == zoneRemainingSeen_) {

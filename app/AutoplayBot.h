@@ -94,6 +94,7 @@ private:
     float sidestepFor_ = 0.0f;
     // A zone that stopped draining under the bot (it was crossed once with too little money) waits for
     // the player to step off and on again.
+    int zoneRemaining_ = -1;      // what the chosen zone still asks, as chooseZone last saw it
     int zoneRemainingSeen_ = -1;
     float zoneStillFor_ = 0.0f;
     float stepOffFor_ = 0.0f;

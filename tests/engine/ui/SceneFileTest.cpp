@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiComponents.h"
 
 using namespace engine;
 
@@ -48,15 +49,7 @@ TEST(InterfaceSceneFile, EveryComponentLoadsItsFieldsByName) {
                       "wrap": false, "bestFit": true, "minFontSize": 20, "lineSpacing": 1.2 } ] } ] } ] } ] } ] })";
 
     ComponentRegistry registry;
-    registry.add<Canvas>("Canvas");
-    registry.add<RectLayout>("RectLayout");
-    registry.add<Image>("Image");
-    registry.add<Label>("Label");
-    registry.add<Slider>("Slider");
-    registry.add<Button>("Button");
-    registry.add<ScrollView>("ScrollView");
-    registry.add<DialogKeys>("DialogKeys");
-    registry.add<Joystick>("Joystick");
+    registerUiComponents(registry);
     Scene scene;
     {
         AssetLibrary assets(root, registry, scene);
