@@ -1,5 +1,6 @@
 #include "game/core/GameIcons.h"
 
+#include <cmath>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -24,17 +25,42 @@ float boot(glm::vec2 p) {
     return unite(body, unite(spur, capsule(p, {-0.2f, -0.5f}, {-0.12f, -0.5f}, 0.03f)));
 }
 
-// The mount from the ground onto the saddle: an arc rising to `top`, the rider at its height.
-float mountArc(glm::vec2 p, float top) {
-    const glm::vec2 from(-0.7f, -0.5f);
-    const float rise = top - from.y;
-    const float r = (from.x * from.x + rise * rise) / (2.0f * rise);
-    const glm::vec2 c(0.0f, top - r);
-    const float arc = meet(ring(p, c, r, 0.1f), -(p.y - from.y));
-    const float rider = circle(p, {0.0f, top + 0.16f}, 0.14f);
-    const float saddle = box(p, {0.7f, -0.66f}, {0.22f, 0.12f}, 0.06f);
-    const float ground = box(p, {0.0f, -0.86f}, {0.92f, 0.04f}, 0.02f);
-    return unite(unite(arc, rider), unite(saddle, ground));
+// Where `p` falls in the own frame of a shape drawn about `c` and turned `deg` degrees anticlockwise.
+glm::vec2 turned(glm::vec2 p, glm::vec2 c, float deg) {
+    const float a = glm::radians(-deg);
+    const glm::vec2 q = p - c;
+    return {q.x * std::cos(a) - q.y * std::sin(a), q.x * std::sin(a) + q.y * std::cos(a)};
+}
+
+// A horse in mid-leap, seen from the side facing right, about the middle of its body: forelegs
+// tucked under the chest, hind legs stretched back, neck and head reaching forward.
+float leapingHorse(glm::vec2 p) {
+    const float body = capsule(p, {-0.34f, 0.0f}, {0.26f, 0.02f}, 0.2f);
+    const float neck = polygon(p, {{0.08f, 0.14f}, {0.34f, -0.1f}, {0.56f, 0.32f}, {0.44f, 0.44f}}) - 0.02f;
+    const float head = unite(capsule(p, {0.48f, 0.42f}, {0.74f, 0.2f}, 0.07f), circle(p, {0.5f, 0.4f}, 0.09f));
+    const float ear = capsule(p, {0.44f, 0.48f}, {0.4f, 0.58f}, 0.03f);
+    const float mane = strokes(p, {{0.14f, 0.2f}, {0.3f, 0.34f}, {0.42f, 0.5f}}, 0.04f);
+    const float fore = unite(strokes(p, {{0.24f, -0.1f}, {0.44f, -0.22f}, {0.3f, -0.38f}}, 0.05f),
+                             strokes(p, {{0.16f, -0.12f}, {0.34f, -0.28f}, {0.2f, -0.42f}}, 0.05f));
+    const float hind = unite(strokes(p, {{-0.38f, -0.06f}, {-0.6f, -0.2f}, {-0.86f, -0.22f}}, 0.055f),
+                             strokes(p, {{-0.3f, -0.12f}, {-0.5f, -0.3f}, {-0.76f, -0.36f}}, 0.055f));
+    const float tail = strokes(p, {{-0.5f, 0.08f}, {-0.7f, 0.06f}, {-0.84f, -0.06f}}, 0.06f);
+    return unite(unite(unite(body, neck), unite(unite(head, ear), mane)), unite(unite(fore, hind), tail));
+}
+
+// A two-rail fence low in the picture, the bar the horse clears.
+float fenceBar(glm::vec2 p) {
+    const float posts = unite(box(p, {-0.5f, -0.7f}, {0.07f, 0.26f}, 0.02f), box(p, {0.5f, -0.7f}, {0.07f, 0.26f}, 0.02f));
+    const float rails = unite(box(p, {0.0f, -0.54f}, {0.72f, 0.06f}, 0.03f), box(p, {0.0f, -0.78f}, {0.72f, 0.06f}, 0.03f));
+    return unite(posts, rails);
+}
+
+// The jump upgrade: a horse clearing a fence, leaping higher at each level. The horse is drawn a
+// little small and nose up, so the highest leap still keeps its ears inside the picture.
+float horseJump(glm::vec2 p, float lift) {
+    constexpr float kHorseScale = 0.92f;
+    constexpr float kNoseUpDeg = 14.0f;
+    return unite(leapingHorse(turned(p, {0.0f, lift}, kNoseUpDeg) / kHorseScale) * kHorseScale, fenceBar(p));
 }
 
 // Wide pictures for buttons of 2.4 : 1. They are painted square like every icon and stretched by the
@@ -118,13 +144,13 @@ void registerGameIcons() {
                                                   return unite(crates, unite(head, capsule(p, {0.66f, -0.78f}, {0.66f, 0.4f}, 0.09f)));
                                               },
                                               kWhite}});
-    IconPainter::define("jump-1", {{[](glm::vec2 p) { return mountArc(p, -0.1f); }, kWhite}});
-    IconPainter::define("jump-2", {{[](glm::vec2 p) { return mountArc(p, 0.3f); }, kWhite}});
+    IconPainter::define("jump-1", {{[](glm::vec2 p) { return horseJump(p, 0.06f); }, kWhite}});
+    IconPainter::define("jump-2", {{[](glm::vec2 p) { return horseJump(p, 0.16f); }, kWhite}});
     IconPainter::define("jump-3", {{[](glm::vec2 p) {
                                         const std::vector<glm::vec2> star = starPoints(0.2f, 0.09f);
                                         std::vector<glm::vec2> above;
-                                        for (const glm::vec2& v : star) above.push_back(v + glm::vec2(-0.5f, 0.62f));
-                                        return unite(mountArc(p, 0.62f), polygon(p, above));
+                                        for (const glm::vec2& v : star) above.push_back(v + glm::vec2(-0.62f, 0.66f));
+                                        return unite(horseJump(p, 0.26f), polygon(p, above));
                                     },
                                     kWhite}});
     IconPainter::define("upgrade-button",
