@@ -36,6 +36,7 @@
 #include "game/shop/HireMeWalkingToCashBox.h"
 #include "game/shop/UpgradeArea.h"
 #include "game/shop/UpgradeButton.h"
+#include "game/shop/UpgradeLevelPips.h"
 #include "game/shop/UpgradeSystem.h"
 #include "game/ui/CloseLineRendererTrigger.h"
 #include "game/ui/CoinUIMovementController.h"
@@ -78,6 +79,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<UpgradeSystem>("UpgradeSystem");
     registry.add<UpgradeArea>("UpgradeArea");
     registry.add<UpgradeButton>("UpgradeButton");
+    registry.add<UpgradeLevelPips>("UpgradeLevelPips");
     registry.add<TutorialController>("TutorialController");
     registry.add<LinePositions>("LinePositions");
     registry.add<GuideArrow>("GuideArrow");

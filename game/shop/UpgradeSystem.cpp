@@ -165,14 +165,14 @@ void UpgradeSystem::ChangTextOfMoney() {
         const int price = MoneyForBuySpeed(index);
         SetPrice(speedUpgradeBTN, std::to_string(price));
         SetClickable(speedUpgradeBTN, balance >= static_cast<float>(price));
-        SetText(speedUpgradeTxt, LevelText(std::max(index - 1, 0)));
+        SetText(speedUpgradeTxt, LevelText(LevelShown(UpgradeAction::SpeedUpUpgrade)));
     }
     if (!SavedProgress::has(SaveKeys::capacityfull)) {
         const int capacity = SavedProgress::get(SaveKeys::capacity);
         const int price = MoneyForBuyCapasity(capacity - 2);
         SetPrice(capacityUpgradeBTN, std::to_string(price));
         SetClickable(capacityUpgradeBTN, balance >= static_cast<float>(price));
-        SetText(capacityUpgradeTxt, LevelText(std::max(capacity - 3, 0)));
+        SetText(capacityUpgradeTxt, LevelText(LevelShown(UpgradeAction::CapacityUpgrade)));
         if (capacity >= 4 && capacity <= 6) {
             SetFace(capacityUpgradeBTN, origSprite);
         } else {
@@ -185,7 +185,7 @@ void UpgradeSystem::ChangTextOfMoney() {
         const int price = MoneyForBuyAnimasyon(jump);
         SetPrice(jumpingUpgradeBTN, std::to_string(price));
         SetClickable(jumpingUpgradeBTN, balance >= static_cast<float>(price));
-        SetText(jumpingUpgradeTxt, LevelText(std::max(jump, 1)));
+        SetText(jumpingUpgradeTxt, LevelText(LevelShown(UpgradeAction::JumpingUpgrade)));
         // The preview a purchase from the first level leaves, for a game restarted on the second.
         if (jump == 2) ShowJumpPreview(0);
     }
@@ -300,6 +300,27 @@ int UpgradeSystem::MoneyForBuyAnimasyon(int sliderNumber) {
         case 4: return 250;
         default: return 0;
     }
+}
+
+// What the last purchase left on the label: speed names the index before it, capacity the number
+// bought above the first-run 3, the mount the level it moved to. A maxed upgrade reads 3 whatever
+// the saved value says, as its label does.
+int UpgradeSystem::LevelShown(UpgradeAction upgrade) {
+    switch (upgrade) {
+        case UpgradeAction::SpeedUpUpgrade: {
+            const int index = SpeedIndex(SavedProgress::get(SaveKeys::upgrade));
+            return SpeedAtTop(index) ? kTopLevel : std::clamp(index - 1, 0, kTopLevel);
+        }
+        case UpgradeAction::CapacityUpgrade: {
+            const int capacity = SavedProgress::get(SaveKeys::capacity);
+            if (SavedProgress::has(SaveKeys::capacityfull)) return kTopLevel;
+            return std::clamp(capacity - 3, 0, kTopLevel);
+        }
+        case UpgradeAction::JumpingUpgrade:
+            if (SavedProgress::has(SaveKeys::jumpingFull)) return kTopLevel;
+            return std::clamp(JumpLevel(), 1, kTopLevel);
+    }
+    return 0;
 }
 
 engine::Routine UpgradeSystem::SerifAcKapa() {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/shop/UpgradeButton.h"
 
 namespace game {
 
@@ -48,6 +49,8 @@ public:
     static int MoneyForBuySpeed(int sliderNumber);      // speed price by speed index; 0 outside the table
     static int MoneyForBuyCapasity(int sliderNumber);   // capacity price by capacity − 2; 0 outside
     static int MoneyForBuyAnimasyon(int sliderNumber);  // jump price by jump level; 0 outside
+    // The level an upgrade's label names for the saved progress: 0 to 3, the mount 1 to 3 (it starts on 1).
+    static int LevelShown(UpgradeAction upgrade);
 
     engine::Routine SerifAcKapa();  // the wanted poster pops up for a second
 
