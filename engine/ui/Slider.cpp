@@ -13,6 +13,7 @@ void Slider::describe(FieldVisitor& v) {
     v.field("wholeNumbers", wholeNumbers);
     v.field("value", value_);
     v.field("direction", direction);
+    v.field("invertFill", invertFill);
     v.field("fillRect", fillRect);
 }
 
@@ -53,7 +54,7 @@ void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minVa
 void Slider::applyFill() {
     RectLayout* fill = fillRect.get();
     if (!fill) return;
-    const float t = normalizedValue();
+    const float t = invertFill ? 1.0f - normalizedValue() : normalizedValue();
     switch (direction) {
         case SliderDirection::LeftToRight:
             fill->anchorMin = {0.0f, 0.0f};

@@ -17,13 +17,15 @@ struct EnumNames<SliderDirection> {
 };
 
 // A value between minValue and maxValue shown by a fill rect (usually a child with an Image) whose
-// anchors span the normalised value of the slider's own rect.
+// anchors span the normalised value of the slider's own rect (or, inverted, what the value lacks of
+// the maximum: a countdown drawn as progress).
 class Slider : public Component {
 public:
     float minValue = 0.0f;                                  // value at an empty fill
     float maxValue = 1.0f;                                  // value at a full fill
     bool wholeNumbers = false;                              // values round to whole numbers
     SliderDirection direction = SliderDirection::LeftToRight;  // the way the fill grows
+    bool invertFill = false;  // the fill spans the rest of the range (max − value), growing as the value falls
     Ref<RectLayout> fillRect;                               // the rect that grows with the value
     Signal<float> onValueChanged;                           // raised with the new value when it changes
 

@@ -82,6 +82,40 @@ TEST_F(Widgets, SliderFillRectGrowsWithTheNormalisedValue) {
     EXPECT_NEAR(fill.canvasRect().size().x, 400.0f, 1e-3f);
 }
 
+TEST_F(Widgets, AnInvertedFillSpansWhatTheValueLacksOfTheMaximum) {
+    // Bar 100..500 × 80..120; a countdown of 200 seconds drawn as the part already gone.
+    struct Case {
+        SliderDirection direction;
+        float value;
+        float min, max;  // the fill's span along the bar's axis, canvas units
+    };
+    const Case cases[] = {
+        {SliderDirection::LeftToRight, 200, 100, 100},  // nothing gone yet: no fill
+        {SliderDirection::LeftToRight, 150, 100, 200},
+        {SliderDirection::LeftToRight, 0, 100, 500},    // all gone: full
+        {SliderDirection::RightToLeft, 150, 400, 500},
+        {SliderDirection::BottomToTop, 50, 80, 110},
+        {SliderDirection::TopToBottom, 50, 90, 120},
+    };
+    for (const Case& c : cases) {
+        RectLayout& bar = element("Bar", nullptr, {0, 0}, {300, 100}, {400, 40});
+        RectLayout& fill = element("Fill", &bar.object(), {0, 0}, {0, 0}, {0, 0});
+        Slider& s = bar.object().addComponent<Slider>();
+        s.fillRect = &fill;
+        s.maxValue = 200;
+        s.direction = c.direction;
+        s.invertFill = true;
+        s.setValue(c.value);
+        EXPECT_FLOAT_EQ(s.value(), c.value) << "the value itself is not inverted";
+        const bool across = c.direction == SliderDirection::LeftToRight || c.direction == SliderDirection::RightToLeft;
+        const CanvasRect r = fill.canvasRect();
+        EXPECT_NEAR(across ? r.min.x : r.min.y, c.min, 1e-3f) << static_cast<int>(c.direction) << " at " << c.value;
+        EXPECT_NEAR(across ? r.max.x : r.max.y, c.max, 1e-3f) << static_cast<int>(c.direction) << " at " << c.value;
+        scene.destroy(bar.object());
+        scene.frame(0.02f);
+    }
+}
+
 TEST_F(Widgets, ButtonTintsItsGraphicByState) {
     Image& img = imageAt("Buy", {300, 300}, {200, 100});
     Button& b = img.object().addComponent<Button>();
