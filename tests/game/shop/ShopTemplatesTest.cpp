@@ -7,6 +7,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
 
 namespace shoptest {
 namespace {
@@ -38,6 +39,15 @@ void checkZoneTemplate(ShopRun& g, const std::string& path, glm::vec3 at) {
     EXPECT_EQ(z.moneyTxt->text, "1500");
     EXPECT_FLOAT_EQ(z.slider->maxValue, 1500.0f);
     EXPECT_GE(z.moneyTxt->fittedFontSize(), 90.0f) << "even four digits stay big";
+    // The number says what it counts, and neither it nor its caption lies under the payment bar.
+    Transform* captionAt = z.transform().find("Pad/PriceCanvas/ToPay");
+    ASSERT_NE(captionAt, nullptr);
+    SceneObject* caption = &captionAt->object();
+    EXPECT_EQ(caption->template getComponent<Label>()->text, "TO PAY");
+    const CanvasRect bar = z.slider->object().template getComponent<RectLayout>()->canvasRect();
+    const CanvasRect captionRect = caption->template getComponent<RectLayout>()->canvasRect();
+    EXPECT_FALSE(captionRect.overlaps(bar));
+    EXPECT_FALSE(captionRect.overlaps(z.moneyTxt->object().template getComponent<RectLayout>()->canvasRect()));
 
     Camera& camera = gameCamera(g);
     const glm::vec2 viewport{960.0f, 540.0f};
