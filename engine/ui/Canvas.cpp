@@ -15,6 +15,7 @@ void Canvas::describe(FieldVisitor& v) {
     v.field("mode", mode);
     v.field("referenceResolution", referenceResolution);
     v.field("matchWidthOrHeight", matchWidthOrHeight);
+    v.field("minimumSize", minimumSize);
     v.field("sortOrder", sortOrder);
     v.field("unitsPerMetre", unitsPerMetre);
     v.field("faceCamera", faceCamera);
@@ -37,7 +38,10 @@ float Canvas::scaleFactor() const {
     const float byWidth = std::log2(display.x / referenceResolution.x);
     const float byHeight = std::log2(display.y / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(byWidth + (byHeight - byWidth) * match);
+    float scale = std::exp2(byWidth + (byHeight - byWidth) * match);
+    if (minimumSize.x > 0.0f) scale = std::min(scale, display.x / minimumSize.x);
+    if (minimumSize.y > 0.0f) scale = std::min(scale, display.y / minimumSize.y);
+    return scale;
 }
 
 CanvasRect Canvas::rootRect() const {

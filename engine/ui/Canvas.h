@@ -23,12 +23,15 @@ struct EnumNames<CanvasMode> {
 // A screen canvas covers the display and is laid out in canvas units: the reference resolution is
 // scaled to the display, blending between matching its width (0) and its height (1). A world canvas
 // is a plane placed by its object's transform, `unitsPerMetre` canvas units to the metre; its own
-// RectLayout (sizeDelta, pivot) gives its size.
+// RectLayout (sizeDelta, pivot) gives its size. A screen canvas with a minimum size shrinks its scale
+// further where the blend would leave it narrower or lower than that, so a layout made side by side
+// for the reference shape keeps its room on a narrower or lower display instead of crowding.
 class Canvas : public ScreenPlacement {
 public:
     CanvasMode mode = CanvasMode::Screen;           // screen overlay or plane in the level
     glm::vec2 referenceResolution{1080.0f, 1920.0f};  // canvas units the layout was made for
     float matchWidthOrHeight = 0.5f;                // 0 follows the display's width, 1 its height
+    glm::vec2 minimumSize{0.0f};                    // screen canvases: never fewer units than this (0: no limit)
     int sortOrder = 0;                              // higher canvases draw on top and take pointers first
     float unitsPerMetre = 100.0f;                   // world canvases: canvas units per metre
     bool faceCamera = false;                        // world canvases: turn to face the main camera

@@ -21,10 +21,10 @@ void MoneyAnimation::onStart() {
     engine::Label* hud = ui ? ui->hudScore.get() : nullptr;
     if (!hud) return;  // no HUD to fly to: the coin stays where it was made
     _target = &hud->object();
-    const engine::RectLayout* targetRect = hud->object().getComponent<engine::RectLayout>();
     const engine::Ref<engine::RectLayout> rect(object().getComponent<engine::RectLayout>());
     // Interface positions are the pivot's screen pixel; the end is read once, as the flight begins.
-    const glm::vec2 end = targetRect ? targetRect->pivotPixel() : glm::vec2(0.0f);
+    glm::vec2 end(0.0f);
+    ui->CoinLandingPixel(&hud->object(), end);
 
     engine::TweenRunner& tweens = engine::TweenRunner::of(scene());
     engine::TweenHandle fly =

@@ -67,10 +67,10 @@ engine::Routine MoneyTransformer::SendMoneys(std::vector<engine::ObjectRef> mone
         engine::SceneObject* piece = money.get();
         engine::Label* hud = hudMoneyText();
         if (piece && hud) {
-            const engine::RectLayout* targetRect = hud->object().getComponent<engine::RectLayout>();
-            const glm::vec2 end = targetRect ? targetRect->pivotPixel() : glm::vec2(0.0f);
+            glm::vec2 end(0.0f);
+            UIManager::Instance->CoinLandingPixel(&hud->object(), end);
             const engine::Ref<engine::RectLayout> rect(piece->getComponent<engine::RectLayout>());
-            // One in-out flash trip: it starts and lands softly and ends on the money text.
+            // One in-out flash trip: it starts and lands softly and ends on the counter's coin.
             tweens
                 .to(
                     piece, [rect] { return rect ? rect->pivotPixel() : glm::vec2(0.0f); },

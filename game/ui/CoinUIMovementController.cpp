@@ -20,7 +20,7 @@ engine::Routine CoinUIMovementController::FlyToCounter() {
 
     const UIManager* ui = UIManager::Instance;
     glm::vec2 counter;
-    if (ui && ui->scoreHudCenter && Helper::InterfacePixel(*ui->scoreHudCenter, counter)) {
+    if (ui && ui->CoinLandingPixel(ui->scoreHudCenter.get(), counter)) {
         if (engine::RectLayout* rect = object().getComponent<engine::RectLayout>()) {
             startRoutine(Helper::MovetoPoint(rect, counter, 0.5f));
         }
@@ -32,7 +32,8 @@ engine::Routine CoinUIMovementController::FlyToCounter() {
 
     ui = UIManager::Instance;
     glm::vec2 score;
-    if (!ui || !ui->hudScore || !Helper::InterfacePixel(ui->hudScore->object(), score)) co_return;
+    const engine::SceneObject* text = ui && ui->hudScore ? &ui->hudScore->object() : nullptr;
+    if (!ui || !ui->CoinLandingPixel(text, score)) co_return;
     Events::SpawnVFXForUIEvent.raise("yellowSplash", glm::vec3(score, 0.0f), 100.0f);
 }
 

@@ -92,6 +92,7 @@ void UIManager::describe(engine::FieldVisitor& v) {
     v.field("bgIamge", bgIamge);
     v.field("sherifYildiziDefault", sherifYildiziDefault);
     v.field("currrentSherif", currrentSherif);
+    v.field("hudCoin", hudCoin);
 }
 
 std::string UIManager::NumberText(float value) {
@@ -197,6 +198,12 @@ void UIManager::MoneyScale() {
         });
     }
     ScoreAdd(1.0f);
+}
+
+bool UIManager::CoinLandingPixel(const engine::SceneObject* fallback, glm::vec2& pixel) const {
+    const engine::SceneObject* at = hudCoin.get();
+    if (!at) at = fallback;
+    return at && Helper::InterfacePixel(*at, pixel);
 }
 
 // --- player level and level-up ------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/TemplateRef.h"
@@ -56,6 +58,7 @@ public:
     engine::Ref<engine::Image> bgIamge;         // full-screen colour of the black flash
     engine::ObjectRef sherifYildiziDefault;     // the small sheriff star at its HUD place, copied
     engine::ObjectRef currrentSherif;           // the star copy now shown
+    engine::ObjectRef hudCoin;                  // the coin picture on the money widget, where flying coins land
 
     void describe(engine::FieldVisitor& v) override;
 
@@ -73,6 +76,9 @@ public:
     void DisableOrEnableSound();        // flips the sound switch (the main camera's listener)
     void DisableOrEnableVibration();    // flips the vibration switch
     void ReplaceSoundAndVibrationButton();  // the switch icons follow the switches
+    // The screen pixel where a coin flying to the counter lands: the HUD's coin picture, so that coins
+    // never cover the amount, or `fallback` when the HUD has none; false when neither is on a canvas.
+    bool CoinLandingPixel(const engine::SceneObject* fallback, glm::vec2& pixel) const;
 
     // The index NextLevel moves to from `active` among `count` scenes; `draw` picks in
     // loopStartIndex..count-1 when the order is random. Raises and saves nothing.

@@ -1,6 +1,7 @@
-// The interface layer at any window shape: with the level-completed card up, no HUD panel and the card
-// overlap, all of them lie on the screen and the card holds its title and everything else it shows.
-// Worked out from the layout at a table of sizes, and again with real pictures of three of them.
+// The interface layer at any window shape: with the level-completed card, the level-up screen or the
+// sheriff's badge up, no HUD panel and that screen overlap, all of them lie on the screen and the screen
+// holds everything it shows (the card its title on one line). Worked out from the layout at a table of
+// sizes, and again with real pictures of three of them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include <stb/stb_image.h>  // the implementation is in ScreenshotTest.cpp
 
+#include "HudPanels.h"
 #include "app/GameSession.h"
 #include "app/WindowRun.h"
 #include "engine/render/Display.h"
@@ -25,6 +27,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"
 #include "game/core/SavedProgressAttachment.h"
+#include "game/ui/UIManager.h"
 
 namespace fs = std::filesystem;
 
@@ -45,26 +48,19 @@ bool inside(const engine::CanvasRect& inner, const engine::CanvasRect& outer) {
            inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
 }
 
-// Everything wrong with the layout as the display is now, one line each; empty when nothing is.
-std::string layoutProblems(engine::Scene& scene) {
+// Everything wrong with the HUD and the overlay at `overlayPath` as the display is now, one line each;
+// empty when nothing is: every HUD panel and the overlay lie on the screen, no two of them overlap and
+// nothing the overlay shows sticks out of it.
+std::string panelProblems(engine::Scene& scene, const std::string& overlayPath) {
     std::string problems;
     engine::SceneObject* hud = scene.find("Interface/Hud");
-    engine::SceneObject* card = scene.find(kCard);
-    if (!hud || !card) return "no HUD or no level-completed card";
-    const engine::CanvasRect screen = card->getComponent<engine::RectLayout>()->canvas()->rootRect();
+    engine::SceneObject* overlay = scene.find(overlayPath);
+    if (!hud || !overlay) return "no HUD or no " + overlayPath;
+    const engine::CanvasRect screen = overlay->getComponent<engine::RectLayout>()->canvas()->rootRect();
 
-    struct Panel {
-        std::string name;
-        engine::CanvasRect rect;
-    };
-    std::vector<Panel> panels;
-    for (std::size_t i = 0; i < hud->transform().childCount(); ++i) {
-        engine::SceneObject& o = hud->transform().child(i).object();
-        const engine::RectLayout* r = o.getComponent<engine::RectLayout>();
-        if (r && o.activeInHierarchy()) panels.push_back({o.name(), r->canvasRect()});
-    }
-    const engine::CanvasRect cardRect = card->getComponent<engine::RectLayout>()->canvasRect();
-    panels.push_back({"Card", cardRect});
+    std::vector<hudtest::Panel> panels = hudtest::hudPanels(scene, hudtest::Units::Canvas);
+    const engine::CanvasRect overlayRect = overlay->getComponent<engine::RectLayout>()->canvasRect();
+    panels.push_back({overlay->name(), overlayRect});
 
     for (std::size_t i = 0; i < panels.size(); ++i) {
         if (!inside(panels[i].rect, screen)) {
@@ -78,14 +74,23 @@ std::string layoutProblems(engine::Scene& scene) {
             }
         }
     }
-    for (std::size_t i = 0; i < card->transform().childCount(); ++i) {
-        engine::SceneObject& o = card->transform().child(i).object();
+    for (std::size_t i = 0; i < overlay->transform().childCount(); ++i) {
+        engine::SceneObject& o = overlay->transform().child(i).object();
         const engine::RectLayout* r = o.getComponent<engine::RectLayout>();
-        if (r && o.activeInHierarchy() && !inside(r->canvasRect(), cardRect)) {
-            problems += o.name() + " " + describe(r->canvasRect()) + " sticks out of the card " + describe(cardRect) + "\n";
+        if (r && o.activeInHierarchy() && !inside(r->canvasRect(), overlayRect)) {
+            problems += o.name() + " " + describe(r->canvasRect()) + " sticks out of " + overlay->name() + " " +
+                        describe(overlayRect) + "\n";
         }
     }
-    engine::Label* title = scene.find("Interface/LevelCompleted/Card/Title")->getComponent<engine::Label>();
+    return problems;
+}
+
+// The card and the HUD as above, and the card's title on one line inside its label.
+std::string layoutProblems(engine::Scene& scene) {
+    std::string problems = panelProblems(scene, kCard);
+    engine::SceneObject* titleObject = scene.find("Interface/LevelCompleted/Card/Title");
+    if (!titleObject) return problems + "no title on the card\n";
+    engine::Label* title = titleObject->getComponent<engine::Label>();
     const glm::vec2 box = title->object().getComponent<engine::RectLayout>()->rect().size();
     const float fitted = title->fittedFontSize();
     const glm::vec2 text = title->preferredSize() * (fitted / title->fontSize);
@@ -97,6 +102,12 @@ std::string layoutProblems(engine::Scene& scene) {
     }
     return problems;
 }
+
+// Tall, square, wide, narrower than 9:16 and wide and low.
+const std::vector<glm::vec2> kWindowShapes = {
+    {540, 960},   {720, 1280}, {1080, 1920}, {720, 860},   {700, 900},  {800, 800},  {1366, 768},
+    {1280, 720},  {1920, 1080}, {1600, 500}, {1280, 400},  {2560, 1080}, {3000, 600}, {400, 300},
+    {400, 960},   {360, 900},  {320, 960}};
 
 // Finishes the level through the HUD's button, as a player would; the card fades in over the next frames.
 testing::AssertionResult finishLevel(engine::Scene& scene) {
@@ -123,12 +134,39 @@ TEST_F(InterfaceFit, TheCompletedCardAndTheHudShareNoGroundAtAnyWindowShape) {
     for (int i = 0; i < 60; ++i) scene.frame(kDt);
     ASSERT_GT(scene.find(kCard)->transform().localScale().x, 0.99f) << "the card is up";
 
-    const std::vector<glm::vec2> sizes = {{540, 960},  {720, 1280}, {1080, 1920}, {720, 860},
-                                          {700, 900},  {800, 800},  {1366, 768},  {1280, 720}, {1920, 1080},
-                                          {1600, 500}, {2560, 1080}, {3000, 600}, {400, 300}};
-    for (const glm::vec2& size : sizes) {
+    for (const glm::vec2& size : kWindowShapes) {
         scene.system<engine::Display>().setSize(size);
         EXPECT_EQ(layoutProblems(scene), "") << "at " << size.x << " x " << size.y;
+    }
+}
+
+// The level-up screen and the sheriff's badge come up over a level being played: under the HUD's top
+// row at every shape, however low the window.
+TEST_F(InterfaceFit, TheLevelUpAndBadgeScreensStayClearOfTheHudAtAnyWindowShape) {
+    session->startAndSettle(kDt);
+    engine::Scene& scene = session->scene();
+    for (int i = 0; i < 90; ++i) scene.frame(kDt);  // past the title card
+    game::UIManager* ui = game::UIManager::Instance;
+    ASSERT_NE(ui, nullptr);
+
+    struct Screen {
+        const char* path;
+        void (*show)(game::UIManager&);
+    };
+    const Screen screens[] = {
+        {"Interface/LevelUp", [](game::UIManager& u) { u.LevelUp("portrait-sheep"); }},
+        {"Interface/SheriffBadge", [](game::UIManager& u) { u.SherifRozetCollected(); }},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.path);
+        s.show(*ui);
+        for (int i = 0; i < 30; ++i) scene.frame(kDt);  // up, and still shown
+        ASSERT_GT(scene.find(s.path)->transform().localScale().x, 0.99f) << "the screen is up";
+        for (const glm::vec2& size : kWindowShapes) {
+            scene.system<engine::Display>().setSize(size);
+            EXPECT_EQ(panelProblems(scene, s.path), "") << "at " << size.x << " x " << size.y;
+        }
+        for (int i = 0; i < 180; ++i) scene.frame(kDt);  // put away again
     }
 }
 

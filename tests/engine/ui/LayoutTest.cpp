@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "UiTestSupport.h"
 #include "engine/scene/Angles.h"
 
@@ -110,6 +112,7 @@ TEST(CanvasScaling, ReferenceResolutionScalesToPortraitAndLandscapeDisplays) {
         glm::vec2 display;
         float match;
         float scale;
+        glm::vec2 minimum{0.0f};
     };
     const Case cases[] = {
         {{540, 960}, 0.0f, 0.5f},     // same shape: every match gives the same answer
@@ -120,16 +123,29 @@ TEST(CanvasScaling, ReferenceResolutionScalesToPortraitAndLandscapeDisplays) {
         {{1920, 1080}, 0.0f, 1920.0f / 1080.0f},  // landscape, by width
         {{1920, 1080}, 1.0f, 1080.0f / 1920.0f},  // landscape, by height
         {{1920, 1080}, 0.5f, 1.0f},               // halfway in log space: sqrt(16/9 · 9/16)
+        // A minimum size only ever lowers the scale, and only where the blend leaves too few units.
+        {{540, 960}, 0.5f, 0.5f, {1080, 1080}},             // the reference shape has room enough
+        {{1920, 1080}, 0.5f, 1.0f, {1080, 1080}},
+        {{400, 960}, 0.5f, 400.0f / 1080.0f, {1080, 1080}},  // narrower than 9:16: as wide as the reference
+        {{400, 960}, 0.5f, 0.4303f, {0, 1080}},             // ...but not when the limit is on height only
+        {{1600, 500}, 0.5f, 500.0f / 1080.0f, {1080, 1080}},  // wide and low: 1080 units high, not 805
+        {{1600, 500}, 0.5f, 0.6211f, {1080, 0}},            // ...but not when the limit is on width only
     };
     for (const Case& c : cases) {
         Scene scene;
         scene.system<Display>().setSize(c.display);
         Canvas& canvas = scene.createObject("Canvas").addComponent<Canvas>();
         canvas.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f) << c.display.x << "x" << c.display.y << " match " << c.match;
+        canvas.minimumSize = c.minimum;
+        const std::string at = std::to_string(int(c.display.x)) + "x" + std::to_string(int(c.display.y)) + " match " +
+                               std::to_string(c.match) + " minimum " + std::to_string(int(c.minimum.x)) + "x" +
+                               std::to_string(int(c.minimum.y));
+        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f) << at;
         const glm::vec2 size = canvas.rootRect().size();
-        EXPECT_NEAR(size.x * c.scale, c.display.x, 1e-2f) << "the canvas covers the display";
-        EXPECT_NEAR(size.y * c.scale, c.display.y, 1e-2f);
+        EXPECT_NEAR(size.x * canvas.scaleFactor(), c.display.x, 1e-2f) << "the canvas covers the display " << at;
+        EXPECT_NEAR(size.y * canvas.scaleFactor(), c.display.y, 1e-2f) << at;
+        EXPECT_GE(size.x, c.minimum.x - 1e-2f) << at;
+        EXPECT_GE(size.y, c.minimum.y - 1e-2f) << at;
     }
 }
 

@@ -191,4 +191,53 @@ TEST_F(MoneyPileTest, OnlyThePlayerCollectsAndAnEmptyPileGivesNothing) {
     EXPECT_FLOAT_EQ(added(), 0.0f);
 }
 
+// A counter with a coin picture beside the amount: every coin ends its flight on the picture, so none
+// covers the digits; without one they end on the text (the test above).
+TEST_F(MoneyPileTest, WithACoinPictureOnTheCounterThePilesCoinsLandOnItAndNotOnTheAmount) {
+    SceneObject& picture = scene.createObject("CoinPicture", widget);
+    auto& pictureRect = picture.addComponent<RectLayout>();
+    pictureRect.anchorMin = pictureRect.anchorMax = glm::vec2(0.0f, 0.5f);
+    pictureRect.anchoredPosition = glm::vec2(45, 0);
+    pictureRect.sizeDelta = glm::vec2(70, 70);
+    ui->hudCoin = &picture;
+    ui->scoreHudCenter = ObjectRef();  // the widget holds still: no shake moves the pixels read here
+    const glm::vec2 onPicture = pictureRect.pivotPixel();
+    const glm::vec2 onText = hudScore->object().getComponent<RectLayout>()->pivotPixel();
+    ASSERT_GT(glm::distance(onPicture, onText), 40.0f) << "the fixture tells the two apart";
+
+    pay(*pile, 3);
+    run(1.0f);
+    ASSERT_EQ(pile->moneys.size(), 3u);
+    player->transform().setPosition(kPilePosition);
+    frames(1);
+    player->transform().setPosition(kAway);
+    // A coin is gone in the step it arrives, so its flight is read from its last two places: a straight
+    // line that must run on to the picture, from a place already nearer the picture than the amount.
+    std::vector<ObjectRef> coins;
+    std::vector<glm::vec2> before, last;
+    for (int f = 0; f < 120; ++f) {
+        noteCoins(coins);
+        before.resize(coins.size());
+        last.resize(coins.size());
+        for (std::size_t i = 0; i < coins.size(); ++i) {
+            if (!coins[i]) continue;
+            before[i] = last[i];
+            last[i] = coins[i]->getComponent<RectLayout>()->pivotPixel();
+        }
+        frames(1);
+    }
+    ASSERT_EQ(coins.size(), 3u);
+    EXPECT_EQ(alive(coins), 0);
+    EXPECT_FLOAT_EQ(added(), 3.0f);
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        const glm::vec2 step = last[i] - before[i];
+        ASSERT_GT(glm::length(step), 0.1f) << "coin " << i << " was flying";
+        const glm::vec2 along = glm::normalize(step);
+        const glm::vec2 toPicture = onPicture - last[i];
+        EXPECT_NEAR(along.x * toPicture.y - along.y * toPicture.x, 0.0f, 0.5f) << "coin " << i << " heads for the picture";
+        EXPECT_GT(glm::dot(along, toPicture), -0.5f) << "coin " << i << " has not passed it";
+        EXPECT_LT(glm::distance(last[i], onPicture), glm::distance(last[i], onText)) << "coin " << i;
+    }
+}
+
 }  // namespace

@@ -152,6 +152,31 @@ TEST_F(CoinAndConfettiTest, ACoinPopsUpFliesToTheMoneyWidgetAndSplashesOnTheMone
     EXPECT_EQ(listener.heard.size(), 1u);
 }
 
+// With a coin picture on the counter the coin flies to the picture and splashes there, off the amount.
+TEST_F(CoinAndConfettiTest, WithACoinPictureOnTheCounterTheCoinLandsAndSplashesOnIt) {
+    SceneObject& picture = scene.createObject("CoinPicture", ui->scoreHudCenter.get());
+    auto& pictureRect = picture.addComponent<RectLayout>();
+    pictureRect.anchorMin = pictureRect.anchorMax = {0.0f, 0.5f};
+    pictureRect.anchoredPosition = {45.0f, 0.0f};
+    pictureRect.sizeDelta = {70.0f, 70.0f};
+    ui->hudCoin = &picture;
+    const glm::vec2 onPicture = pixelOf(picture);
+    ASSERT_GT(glm::distance(onPicture, pixelOf(ui->hudScore->object())), 40.0f) << "apart from the amount";
+    ASSERT_GT(glm::distance(onPicture, pixelOf(*ui->scoreHudCenter)), 40.0f) << "and from the widget's pivot";
+
+    SplashListener& listener = listen();
+    const ObjectRef c = &coin();
+    frames(1);
+    const double start = now();
+    while (listener.heard.empty() && now() - start < 2.0) frames(1);
+    ASSERT_EQ(listener.heard.size(), 1u);
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(pixelOf(*c).x, onPicture.x, 1e-2f) << "on the picture when it splashes";
+    EXPECT_NEAR(pixelOf(*c).y, onPicture.y, 1e-2f);
+    EXPECT_NEAR(listener.heard.front().position.x, onPicture.x, 1e-3f);
+    EXPECT_NEAR(listener.heard.front().position.y, onPicture.y, 1e-3f);
+}
+
 TEST_F(CoinAndConfettiTest, ACoinStillFliesAndGoesWithNobodyToSplashOrNoInterfaceLayer) {
     struct Case {
         const char* name;
