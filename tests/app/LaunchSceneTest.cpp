@@ -2,16 +2,19 @@
 // the saved level they load, and the move to the second level through the panels' own buttons.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "app/GameSession.h"
 #include "engine/camera/Camera.h"
 #include "engine/platform/AudioListener.h"
+#include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectLayout.h"
 #include "game/animals/AnimalController.h"
 #include "game/core/GameManager.h"
 #include "game/core/SavedProgressAttachment.h"
@@ -77,6 +80,47 @@ TEST_F(LaunchScene, TheSavedLevelLoadsUnderTheInterfaceLayerAndTheHudShowsTheSta
         EXPECT_EQ(ui->menu->transform().child(i).localScale(), glm::vec3(0.0f)) << "the title card is put away";
     }
     EXPECT_TRUE(liveSpawnPoints(25));
+}
+
+// The ranch's level and the player's own level stand one above the other: the first reads "Level "
+// and its number, the second, the star's bare number, carries a caption of its own right under it.
+TEST_F(LaunchScene, TheRanchLevelAndThePlayerLevelEachSayWhatTheyAreAtBothWindowShapes) {
+    struct Case {
+        int finishedLevels;
+        int playerLevel;
+        const char* ranchText;
+        const char* starText;
+    };
+    const Case cases[] = {{0, 2, "Level 1", "2"}, {1, 5, "Level 2", "5"}, {6, 12, "Level 7", "12"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ranchText);
+        store->setInt("Level", c.finishedLevels);
+        store->setInt("gameLevel", c.playerLevel);
+        session = std::make_unique<app::GameSession>(LARIAT_SOURCE_DIR "/assets", 11);
+        session->startAndSettle(kDt);
+        EXPECT_EQ(textAt("Interface/Hud/LevelName/Text"), c.ranchText);
+        EXPECT_EQ(textAt("Interface/Hud/PlayerLevel/Number"), c.starText);
+        EXPECT_EQ(textAt("Interface/Hud/PlayerLevel/Caption/Text"), "YOUR LEVEL");
+        for (const glm::vec2 size : {glm::vec2(540.0f, 960.0f), glm::vec2(1280.0f, 720.0f)}) {
+            SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+            scene().system<engine::Display>().setSize(size);
+            run(kDt);
+            const auto rectOf = [&](const char* path) {
+                engine::SceneObject* o = scene().find(path);
+                engine::RectLayout* r = o ? o->getComponent<engine::RectLayout>() : nullptr;
+                EXPECT_NE(r, nullptr) << path;
+                return r ? r->screenRect() : engine::CanvasRect{};
+            };
+            const engine::CanvasRect star = rectOf("Interface/Hud/PlayerLevel");
+            const engine::CanvasRect caption = rectOf("Interface/Hud/PlayerLevel/Caption");
+            const engine::CanvasRect ranch = rectOf("Interface/Hud/LevelName");
+            EXPECT_LE(caption.max.y, star.min.y + 1.0f) << "the caption sits under the star";
+            EXPECT_GT(caption.max.y, star.min.y - 0.1f * star.size().y) << "and right under it";
+            EXPECT_LT(std::abs(caption.centre().x - star.centre().x), 1.0f) << "centred on it";
+            EXPECT_GE(caption.min.x, 0.0f) << "inside the window";
+            EXPECT_FALSE(caption.overlaps(ranch));
+        }
+    }
 }
 
 TEST_F(LaunchScene, FinishingAndMovingOnLeadsIntoTheSecondLevelWithTheInterfaceAndBootstrapKept) {
