@@ -49,6 +49,7 @@ const InstanceGroup& InstanceCollector::posed(std::uint32_t meshId, MeshDetail d
 void InstanceCollector::begin(ModelSystem& models) {
     seen_ = culled_ = 0;
     blobs_.instances.clear();
+    throughCount_ = 0;
     grow(models.cache().size());
 }
 
@@ -138,6 +139,34 @@ void InstanceCollector::gather(Model& model, const View& view) {
                   }
               });
     }
+
+    // Drawn again after the scene with the very matrices and detail of the camera's copy, so its
+    // depth matches what the model pass left where the model is in sight.
+    if (!inView || !model.showThrough) return;
+    if (!mesh.rigid[d].indices.empty()) {
+        throughGroup(mesh.id, detail, false).push_back(InstanceData::of(rootMatrix, glm::vec4(1.0f)));
+    }
+    if (!mesh.posed.empty() && !mesh.posedMesh[d].indices.empty()) {
+        std::vector<InstanceData>& group = throughGroup(mesh.id, detail, true);
+        for (const PosedPart& part : mesh.posed) {
+            group.push_back(InstanceData::of(world * pose_.matrices[part.part], glm::vec4(1.0f)));
+        }
+    }
+}
+
+std::vector<InstanceData>& InstanceCollector::throughGroup(std::uint32_t meshId, MeshDetail detail, bool posed) {
+    // A handful of marked models at most: a look through this frame's groups beats any index.
+    for (std::size_t i = 0; i < throughCount_; ++i) {
+        ShowThrough& g = through_[i];
+        if (g.meshId == meshId && g.detail == detail && g.posed == posed) return g.instances;
+    }
+    if (throughCount_ == through_.size()) through_.emplace_back();
+    ShowThrough& g = through_[throughCount_++];
+    g.meshId = meshId;
+    g.detail = detail;
+    g.posed = posed;
+    g.instances.clear();
+    return g.instances;
 }
 
 void InstanceCollector::finish() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,6 +33,14 @@ public:
         float lowDetailRatio = 0.06f;     // low detail when bounding radius / distance falls below this
     };
 
+    // Copies of one mesh at one detail, seen by the camera, of models marked `showThrough`.
+    struct ShowThrough {
+        std::uint32_t meshId = 0;
+        MeshDetail detail = MeshDetail::Full;
+        bool posed = false;                  // posed parts: a copy is one entry per posed part, as in posed()
+        std::vector<InstanceData> instances;
+    };
+
     // Clears the groups and gathers every running model of `models`.
     void collect(ModelSystem& models, const View& view);
     // Clears the groups and gathers only the models at or below `root` (portraits).
@@ -46,6 +55,8 @@ public:
     // Round ground shadows under the models that ask for one: a unit disc (x, z in -1..1) placed on
     // the ground (y = 0) and sized per copy; the tint's alpha is its darkness, lighter when lifted.
     const InstanceGroup& groundShadows() const { return blobs_; }
+    // The seen models marked to show through, again, at the detail and pose of their camera copies.
+    std::span<const ShowThrough> showThrough() const { return {through_.data(), throughCount_}; }
     std::size_t meshGroups() const { return rigid_.size() / kMeshDetailCount; }  // model meshes known
     std::size_t modelsSeen() const { return seen_; }     // models in the camera's view this frame
     std::size_t modelsCulled() const { return culled_; } // models in neither view
@@ -58,12 +69,16 @@ private:
     void grow(std::size_t meshes);
     void gather(Model& model, const View& view);
     void finish();
+    // The show-through group of `meshId` at `detail`, added this frame if it was not there yet.
+    std::vector<InstanceData>& throughGroup(std::uint32_t meshId, MeshDetail detail, bool posed);
 
     std::vector<InstanceGroup> rigid_;  // by mesh id × detail
     std::vector<Bins> rigidBins_;
     std::vector<InstanceGroup> posed_;  // by mesh id × detail
     std::vector<Bins> posedBins_;
     InstanceGroup blobs_;  // camera pass only
+    std::vector<ShowThrough> through_;  // the first throughCount_ are this frame's; the rest keep their memory
+    std::size_t throughCount_ = 0;
     ModelPose pose_;  // scratch
     std::size_t seen_ = 0, culled_ = 0;
 };

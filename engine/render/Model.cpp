@@ -13,6 +13,7 @@ void Model::describe(FieldVisitor& v) {
     v.field("castShadows", castShadows);
     v.field("pose", pose);
     v.field("groundShadow", groundShadow);
+    v.field("showThrough", showThrough);
 }
 
 const ModelMesh& Model::mesh() {

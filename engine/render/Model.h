@@ -22,8 +22,9 @@ public:
     bool castShadows = true;       // off for the ground and flat markings
     std::string pose;              // a pose to hold; "" follows the object's state machine (idle without one)
     float groundShadow = 0.0f;     // radius of a soft round shadow on the ground below, metres; 0 for none
+    bool showThrough = false;      // drawn as a see-through tint where other models hide it
 
-    // Fields: parts, castShadows, pose, groundShadow.
+    // Fields: parts, castShadows, pose, groundShadow, showThrough.
     void describe(FieldVisitor& v) override;
 
     // The shared mesh of the parts, built on first use.

@@ -10,6 +10,7 @@
 #include "engine/anim/StateMachine.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/BoxVolume.h"
+#include "engine/render/Model.h"
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -38,6 +39,11 @@ constexpr float kNoScale = -1.0f;
 // The state machine sits on the animal or on one of its children (the model).
 engine::StateMachine* machineOf(const engine::SceneObject& animal) {
     return animal.getComponentInChildren<engine::StateMachine>(true);
+}
+
+// While the lasso holds it the animal shows through the scenery that hides it, as the cowboy does.
+void showThrough(engine::SceneObject& animal, bool on) {
+    for (engine::Model* m : animal.getComponentsInChildren<engine::Model>(true)) m->showThrough = on;
 }
 
 }  // namespace
@@ -79,6 +85,7 @@ void AnimalController::StartCatching(engine::Transform& playerPosition) {
 
 void AnimalController::StopCatching() {
     isAnimalGettingCaught = false;
+    showThrough(object(), false);
     engine::Slider* slider = healthTimeSlider.get();
     if (slider) slider->object().setActive(false);
     selectedGameObject = false;
@@ -133,6 +140,7 @@ void AnimalController::Stacked() {
     if (auto* box = object().getComponent<engine::BoxVolume>()) box->setEnabled(false);
     if (auto* agent = object().getComponent<engine::NavAgent>()) agent->setEnabled(false);
     isAnimalGettingCaught = false;
+    showThrough(object(), false);
     engine::StateMachine* machine = machineOf(object());
     if (machine) {
         machine->setBool(TagManager::RUNNING_BOOL_ANIM, false);
@@ -220,6 +228,7 @@ engine::Routine AnimalController::StartedCatching() {
     engine::Slider* slider = healthTimeSlider.get();
     if (slider) slider->object().setActive(true);
     isAnimalGettingCaught = true;
+    showThrough(object(), true);
     // The bar shows the time left, taken off frame by frame; a zero catch time is an instant catch.
     co_await engine::timedStep(
         catchTime,

@@ -14,6 +14,9 @@ namespace engine::shaders {
 // - with SHADOW_PER_CORNER per corner in the vertex shader, for far characters: their
 //   faces are a few pixels across, so the shadow barely changes over one, and the software
 //   rasteriser then shades their many small triangles with no texture work at all.
+// With SHOW_THROUGH the same models are drawn as a flat see-through tint, lighter on faces turned
+// away from the eye, for the parts of them that other models hide; gl_Position is invariant so those
+// copies land on exactly the depth the model pass left for them.
 const char* const kModelVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -29,8 +32,13 @@ layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
 layout(location = 6) in vec4 iTint;
 #endif
+invariant gl_Position;
 
 uniform mat4 uViewProjection;
+#ifdef SHOW_THROUGH
+uniform vec3 uEye;
+flat out float vRim;  // 0 on faces toward the eye, 1 on faces seen edge on
+#else
 uniform mat4 uShadowMatrix;   // world to shadow-map texture space (0..1)
 uniform vec3 uToSun;          // unit, toward the sun
 uniform vec3 uSunColor;       // colour times strength
@@ -46,6 +54,7 @@ out float vLit;
 #else
 out vec3 vShadow;
 flat out vec3 vLift;
+#endif
 #endif
 
 void main() {
@@ -69,6 +78,9 @@ void main() {
     vec3 n = mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal;
     n = normalize(n) * sign(dot(c0, x12));
 
+#ifdef SHOW_THROUGH
+    vRim = 1.0 - abs(dot(n, normalize(uEye - world)));
+#else
     vec3 albedo = aColor.rgb * tint;
     vAmbient = albedo * mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     vSun = albedo * uSunColor * max(dot(n, uToSun), 0.0);
@@ -83,6 +95,7 @@ void main() {
     vShadow = (uShadowMatrix * vec4(world, 1.0)).xyz;
     vLift = mat3(uShadowMatrix) * (n * uNormalOffset);
 #endif
+#endif
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -90,6 +103,13 @@ void main() {
 const char* const kModelFragment = R"(#version 300 es
 precision highp float;
 precision highp sampler2DShadow;
+out vec4 fragColor;
+#ifdef SHOW_THROUGH
+uniform vec4 uTint;  // faces toward the eye
+uniform vec4 uRim;   // faces seen edge on
+flat in float vRim;
+void main() { fragColor = mix(uTint, uRim, smoothstep(0.2, 0.9, vRim)); }
+#else
 
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;  // 0: shadows take nothing away, 1: all the sunlight
@@ -102,7 +122,6 @@ in float vLit;
 in vec3 vShadow;
 flat in vec3 vLift;
 #endif
-out vec4 fragColor;
 
 void main() {
 #ifdef SHADOW_PER_CORNER
@@ -119,6 +138,7 @@ void main() {
 #endif
     fragColor = vec4(vAmbient + vSun * (1.0 - uShadowStrength * (1.0 - lit)), 1.0);
 }
+#endif
 )";
 
 const char* const kShadowVertex = R"(#version 300 es

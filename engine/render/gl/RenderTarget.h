@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// An offscreen colour and depth framebuffer for screenshots and portraits; remade only when the
+// An offscreen colour and depth-stencil framebuffer for screenshots and portraits; remade only when the
 // asked-for size changes.
 class RenderTarget {
 public:

@@ -42,10 +42,13 @@ std::string posedDefines(std::size_t rows, bool perCorner) {
            (perCorner ? "#define SHADOW_PER_CORNER\n" : "");
 }
 
+constexpr const char* kShowThroughDefine = "#define SHOW_THROUGH\n";
+
 // Shadow-map clip space (-1..1) to texture space (0..1).
 const glm::mat4 kClipToTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
 
 void uniform(const GlProgram& p, const char* name, const glm::vec3& v) { glUniform3fv(p.uniform(name), 1, glm::value_ptr(v)); }
+void uniform(const GlProgram& p, const char* name, const glm::vec4& v) { glUniform4fv(p.uniform(name), 1, glm::value_ptr(v)); }
 void uniform(const GlProgram& p, const char* name, const glm::mat4& m) {
     glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, glm::value_ptr(m));
 }
@@ -67,6 +70,12 @@ Renderer::Renderer(Scene& scene, const Settings& settings)
       posedShadowProgram_("posed shadow", shaders::variant(shaders::kShadowVertex, posedDefines(poseRows_, false)).c_str(),
                           shaders::kShadowFragment),
       groundShadowProgram_("ground shadow", shaders::kGroundShadowVertex, shaders::kGroundShadowFragment),
+      showThroughProgram_("show-through model", shaders::variant(shaders::kModelVertex, kShowThroughDefine).c_str(),
+                          shaders::variant(shaders::kModelFragment, kShowThroughDefine).c_str()),
+      posedShowThroughProgram_(
+          "posed show-through model",
+          shaders::variant(shaders::kModelVertex, posedDefines(poseRows_, false) + kShowThroughDefine).c_str(),
+          shaders::variant(shaders::kModelFragment, posedDefines(poseRows_, false) + kShowThroughDefine).c_str()),
       shadow_(settings.shadowMapSize) {
     glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &poseBuffer_);
@@ -77,7 +86,7 @@ Renderer::Renderer(Scene& scene, const Settings& settings)
         p->use();
         glUniform1i(p->uniform("uShadowMap"), 1);
     }
-    for (const GlProgram* p : {&posedProgram_, &farPosedProgram_, &posedShadowProgram_}) {
+    for (const GlProgram* p : {&posedProgram_, &farPosedProgram_, &posedShadowProgram_, &posedShowThroughProgram_}) {
         glUniformBlockBinding(p->id(), glGetUniformBlockIndex(p->id(), "Poses"), kPosesBinding);
     }
 }
@@ -136,8 +145,12 @@ void Renderer::addPosedItem(const GpuMesh& mesh, const InstanceGroup& group, std
     item.size = size;
     item.slots = slots;
     item.perCorner = perCorner;
-    for (const InstanceData& d : group.instances) poseStaging_.insert(poseStaging_.end(), {d.row0, d.row1, d.row2});
+    stagePoses(group.instances);
     items_.push_back(item);
+}
+
+void Renderer::stagePoses(const std::vector<InstanceData>& instances) {
+    for (const InstanceData& d : instances) poseStaging_.insert(poseStaging_.end(), {d.row0, d.row1, d.row2});
 }
 
 void Renderer::packInstances() {
@@ -164,6 +177,24 @@ void Renderer::packInstances() {
     blobFirst_ = staging_.size();
     const InstanceGroup& blobs = collector_.groundShadows();
     staging_.insert(staging_.end(), blobs.instances.begin(), blobs.instances.end());
+    showThroughItems_.clear();
+    for (const InstanceCollector::ShowThrough& g : collector_.showThrough()) {
+        const ModelMesh& mesh = cache.at(g.meshId);
+        DrawItem item;
+        if (g.posed) {
+            item.mesh = meshes_.posed(mesh, g.detail);
+            item.slots = mesh.posed.size();
+            item.first = poseStaging_.size();
+            item.viewCount = g.instances.size() / item.slots;
+            stagePoses(g.instances);
+        } else {
+            item.mesh = meshes_.model(mesh, g.detail);
+            item.first = staging_.size();
+            item.viewCount = g.instances.size();
+            staging_.insert(staging_.end(), g.instances.begin(), g.instances.end());
+        }
+        showThroughItems_.push_back(item);
+    }
     if (!staging_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         if (staging_.size() > instanceCapacity_) instanceCapacity_ = staging_.size() + staging_.size() / 2;
@@ -335,6 +366,62 @@ void Renderer::groundShadowPass(const glm::mat4& viewProjection, const Light& li
     glBindVertexArray(0);
 }
 
+void Renderer::drawShowThrough() {
+    for (const DrawItem& item : showThroughItems_) {
+        std::size_t draws = 1;
+        if (item.slots > 0) {
+            posedShowThroughProgram_.use();
+            draws = drawPosed(posedShowThroughProgram_, item, 0, item.viewCount, item.mesh.indices);
+        } else {
+            showThroughProgram_.use();
+            GpuMeshes::bind(item.mesh, instanceBuffer_, item.first);
+            glDrawElementsInstanced(GL_TRIANGLES, item.mesh.indices, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(item.viewCount));
+        }
+        stats_.drawCalls += static_cast<int>(draws);
+        stats_.triangles += static_cast<std::size_t>(item.mesh.indices / 3) * item.viewCount;
+    }
+}
+
+void Renderer::showThroughPass(const glm::mat4& viewProjection, const glm::vec3& eye) {
+    if (showThroughItems_.empty()) return;
+    // Without a stencil a model's own parts would tint each other, and overlaps twice: better none.
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (stencilBits == 0) return;
+    for (const GlProgram* p : {&showThroughProgram_, &posedShowThroughProgram_}) {
+        p->use();
+        uniform(*p, "uViewProjection", viewProjection);
+        uniform(*p, "uEye", eye);
+        uniform(*p, "uTint", settings_.showThroughTint);
+        uniform(*p, "uRim", settings_.showThroughRim);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    // Where a marked model is the nearest surface, its copy lands on the very depth it left there.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    drawShowThrough();
+    // Behind something else and nowhere it is in sight; the first face to tint a pixel closes it.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_GREATER);
+    glStencilFunc(GL_EQUAL, 0, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawShowThrough();
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
 void Renderer::render(int width, int height, GLuint target) {
     // Portraits the game asked for since the last frame are painted before the frame that shows them.
     if (PortraitStudio* studio = scene_.findSystem<PortraitStudio>(); studio && studio->pendingCount() > 0) {
@@ -373,11 +460,14 @@ void Renderer::render(int width, int height, GLuint target) {
         glViewport(0, 0, width, height);
         glClearColor(sky.x, sky.y, sky.z, 1.0f);
         glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glStencilMask(0xFF);
+        // Depth and stencil share one buffer: clearing both at once is one fill, not a masked one.
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         Light lit = light;
         if (!view.shadow) lit.shadowStrength = 0.0f;
         modelPass(viewProjection, kClipToTexture * fit.viewProjection, lit, fit.texelSize);
         groundShadowPass(viewProjection, lit.shadowStrength > 0.0f ? lit : light);
+        showThroughPass(viewProjection, eye);
         if (queue) batches_.drawWorld(viewProjection, images, textures_, stats_);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, target);

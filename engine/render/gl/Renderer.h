@@ -35,6 +35,10 @@ public:
         int shadowMapSize = 768;      // texels on a side: about 6 cm over the play view, soft-edged by the filter
         float casterReach = 30.0f;    // metres toward the sun beyond the view that still cast into it
         float lowDetailRatio = 0.06f;   // far models (radius / distance below this) use fewer triangles
+        // Where other models hide a model marked showThrough: its faces toward the eye in this
+        // colour (alpha: opacity), shading to the rim colour on faces seen edge on.
+        glm::vec4 showThroughTint{0.08f, 0.14f, 0.42f, 0.7f};
+        glm::vec4 showThroughRim{0.75f, 0.88f, 1.0f, 0.9f};
     };
 
     explicit Renderer(Scene& scene);
@@ -86,6 +90,13 @@ private:
     std::size_t drawPosed(const GlProgram& program, const DrawItem& item, std::size_t firstCopy, std::size_t copies,
                           GLsizei indices);
     void groundShadowPass(const glm::mat4& viewProjection, const Light& light);
+    // The marked models again, as a flat tint only where something else hides them: the stencil
+    // first marks where they are in sight (their own parts hiding each other tint nothing), then
+    // each hidden pixel is tinted once.
+    void showThroughPass(const glm::mat4& viewProjection, const glm::vec3& eye);
+    void drawShowThrough();
+    // Appends the matrix rows of posed copies to the frame's pose rows.
+    void stagePoses(const std::vector<InstanceData>& instances);
 
     Scene& scene_;
     Settings settings_;
@@ -96,6 +107,8 @@ private:
     GlProgram shadowProgram_;
     GlProgram posedShadowProgram_;
     GlProgram groundShadowProgram_;
+    GlProgram showThroughProgram_;        // still meshes as the see-through tint
+    GlProgram posedShowThroughProgram_;   // posed meshes as the see-through tint
     GpuMeshes meshes_;
     ShadowMap shadow_;
     TextureCache textures_;
@@ -111,6 +124,7 @@ private:
     std::vector<InstanceData> staging_;
     std::vector<glm::vec4> poseStaging_;
     std::vector<DrawItem> items_;
+    std::vector<DrawItem> showThroughItems_;  // copies of the marked models the camera sees
     std::size_t blobFirst_ = 0;  // the ground shadows' run in the frame's instance buffer
     RenderStats stats_;
 };

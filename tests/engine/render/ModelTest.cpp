@@ -254,6 +254,56 @@ TEST(Models, FarModelsUseTheLowDetail) {
     EXPECT_EQ(collector.rigid(0, MeshDetail::Low).viewEnd, 1u);
 }
 
+TEST(Models, MarkedModelsInViewAreGatheredAgainAsTheirCameraCopies) {
+    Scene scene;
+    const glm::vec3 far = glm::vec3(10, 8, 0) + glm::normalize(glm::vec3(-10, -8, 0)) * 100.0f;
+    addModel(scene, render_test::sheep(), {-1, 0, 2}, "near").showThrough = true;
+    addModel(scene, render_test::sheep(), {1, 0, -2}, "near too").showThrough = true;
+    addModel(scene, render_test::sheep(), far, "far").showThrough = true;
+    addModel(scene, render_test::sheep(), {30, 0, 0}, "behind the camera").showThrough = true;
+    addModel(scene, render_test::sheep(), {0, 0, 0}, "unmarked");
+    InstanceCollector collector;
+    collector.collect(scene.system<ModelSystem>(), yardView());
+    const std::size_t slots = scene.system<ModelSystem>().cache().at(0).posed.size();
+
+    // Per group: how many copies, and the camera's own group of that detail to compare with.
+    struct Expect {
+        MeshDetail detail;
+        bool posed;
+        std::size_t copies;
+    };
+    const Expect expected[] = {{MeshDetail::Full, false, 2}, {MeshDetail::Full, true, 2}, {MeshDetail::Low, false, 1},
+                               {MeshDetail::Low, true, 1}};
+    ASSERT_EQ(collector.showThrough().size(), std::size(expected));
+    for (const Expect& e : expected) {
+        SCOPED_TRACE(std::string(e.detail == MeshDetail::Full ? "full" : "low") + (e.posed ? " posed" : " still"));
+        const InstanceCollector::ShowThrough* found = nullptr;
+        for (const InstanceCollector::ShowThrough& g : collector.showThrough()) {
+            if (g.meshId == 0 && g.detail == e.detail && g.posed == e.posed) found = &g;
+        }
+        ASSERT_NE(found, nullptr);
+        const InstanceGroup& camera = e.posed ? collector.posed(0, e.detail) : collector.rigid(0, e.detail);
+        const std::size_t entries = e.copies * (e.posed ? slots : 1);
+        ASSERT_EQ(found->instances.size(), entries);
+        // Each entry is a matrix the camera pass draws too.
+        for (std::size_t i = 0; i < entries; ++i) {
+            const InstanceData& a = found->instances[i];
+            bool matched = false;
+            for (std::size_t j = 0; j < camera.viewEnd && !matched; ++j) {
+                const InstanceData& b = camera.instances[j];
+                matched = a.row0 == b.row0 && a.row1 == b.row1 && a.row2 == b.row2;
+            }
+            EXPECT_TRUE(matched) << "entry " << i;
+        }
+    }
+    EXPECT_EQ(collector.rigid(0, MeshDetail::Full).viewEnd, 3u) << "the unmarked one is drawn, not gathered again";
+
+    // Unmarked, nothing is gathered again, and last frame's groups are gone.
+    for (Model* m : scene.system<ModelSystem>().models()) m->showThrough = false;
+    collector.collect(scene.system<ModelSystem>(), yardView());
+    EXPECT_TRUE(collector.showThrough().empty());
+}
+
 constexpr const char* kGait = R"({
   "parameters": [{"name": "moving", "type": "bool"}],
   "states": [{"name": "Stand", "pose": "idle", "loop": true}, {"name": "Go", "pose": "walk", "loop": true}],

@@ -12,6 +12,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/nav/WalkableSurface.h"
 #include "engine/physics/BoxVolume.h"
+#include "engine/render/Model.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Slider.h"
@@ -172,6 +173,26 @@ TEST_F(AnimalControllerTest, TheCatchTimerDrainsTheBarAndAnInterruptedCatchStart
     EXPECT_EQ(counter.rope, 1);
     animal.StopCatching();  // after the end: only flags, nothing undone
     EXPECT_TRUE(animal.isAnimalinList);
+}
+
+TEST_F(AnimalControllerTest, AnAnimalShowsThroughTheSceneryOnlyWhileTheLassoHoldsIt) {
+    makeStack();
+    AnimalController& animal = makeAnimal(Enums::Sheep);
+    Model& look = animal.transform().find("Model")->object().addComponent<Model>();
+    Model& coil = animal.halatTopluluk->addComponent<Model>();  // switched off, and still marked with the rest
+    frames(1);
+    const auto marked = [&] { return look.showThrough && coil.showThrough; };
+    const auto unmarked = [&] { return !look.showThrough && !coil.showThrough; };
+    EXPECT_TRUE(unmarked());
+    animal.StartCatching(player->transform());
+    EXPECT_TRUE(marked());
+    animal.StopCatching();
+    EXPECT_TRUE(unmarked()) << "a catch given up";
+    animal.StartCatching(player->transform());
+    EXPECT_TRUE(marked());
+    seconds(1.1f);
+    ASSERT_TRUE(animal.isAnimalinList);
+    EXPECT_TRUE(unmarked()) << "caught and carried";
 }
 
 TEST_F(AnimalControllerTest, MountingTheHorseStopsEveryCatchInProgress) {
