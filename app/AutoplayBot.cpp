@@ -6,6 +6,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/animals/AnimalController.h"
+#include "game/auction/AuctionController.h"
+#include "game/auction/AuctionDropAnimalPlace.h"
 #include "game/player/PlayerStackController.h"
 #include "game/core/Events.h"
 #include "game/ranch/CashBoxController.h"
@@ -31,6 +33,8 @@ constexpr float kStuckTime = 0.6f;     // seconds blocked before stepping aside
 constexpr float kSidestepTime = 0.7f;  // seconds of stepping aside along the obstacle
 constexpr float kZoneStillTime = 2.5f;  // seconds on a zone that takes nothing (its hold is one second)
 constexpr float kStepOffTime = 0.8f;    // seconds walking off such a zone before coming back
+constexpr float kPileLaidTime = 0.5f;   // seconds a ring's pile must stand unchanged to count as laid
+constexpr float kAuctionWait = 15.0f;   // seconds at most to wait at the ring for an auction to end
 
 int total(const std::map<game::Enums, int>& byKind) {
     int n = 0;
@@ -55,11 +59,20 @@ AutoplayBot::~AutoplayBot() { game::Events::OnQueueOrderUpdate.removeAll(this); 
 void AutoplayBot::countMoney() {
     // Every coin from a pile adds exactly 1 as it lands and then goes: the ones seen flying that are gone
     // now have landed. (The balance alone cannot tell, as zones spend in the same frames.)
+    // A coin made while only the ring's pile is being collected came from it. The last one gets its
+    // flight in the frame the collection ends, so the frame after still counts.
+    const game::MoneyManager* ringPile = nullptr;
+    if (const game::AuctionDropAnimalPlace* ring = ring_.get())
+        if (const game::AuctionController* auction = ring->_auctionController.get()) ringPile = auction->moneyManager.get();
+    const game::MoneyManager* cashPile = cashier_ ? cashier_->moneyManager.get() : nullptr;
+    const bool ringTaken = ringPile && ringPile->isMoneyTaken;
+    const bool fromRing = (ringTaken || ringWasTaken_) && !(cashPile && cashPile->isMoneyTaken);
+    ringWasTaken_ = ringTaken;
     std::set<Key> flying;
     for (game::MoneyAnimation* coin : scene_.findComponents<game::MoneyAnimation>()) {
         const Key key = keyOf(coin->object().ref());
         flying.insert(key);
-        coins_.insert(key);
+        if (coins_.insert(key).second && fromRing) ++auctionCoins_;
     }
     for (const Key& key : flying_) earned_ += flying.count(key) ? 0.0f : 1.0f;
     flying_ = std::move(flying);
@@ -223,15 +236,22 @@ engine::SceneObject* AutoplayBot::chooseAnimal(const glm::vec3& from) {
         auto* animal = o->getComponent<game::AnimalController>();
         if (animal && animal->isActiveAndEnabled() && !animal->isAnimalinList && o->compareTag("animal")) return o;
     }
+    // While the ring is open a golden animal is worth any walk; others only within reach.
+    const game::AuctionDropAnimalPlace* ring = ring_.get();
+    const bool ringOpen = ring && ring->isActiveAndEnabled();
     engine::SceneObject* best = nullptr;
     float bestDistance = kNearEnough;
+    bool bestGolden = false;
     for (game::AnimalController* animal : scene_.findComponents<game::AnimalController>()) {
         engine::SceneObject& o = animal->object();
         if (!o.compareTag("animal") || animal->isAnimalinList || static_cast<int>(animal->level) > level) continue;
+        const bool golden = ringOpen && animal->meAnimalType == ring->animalType;
+        if (bestGolden && !golden) continue;
         const float d = glm::distance(from, o.transform().position());
-        if (d < bestDistance) {
+        if (d < bestDistance || (golden && !bestGolden)) {
             bestDistance = d;
             best = &o;
+            bestGolden = golden;
         }
     }
     chased_ = best;
@@ -246,6 +266,61 @@ engine::SceneObject* AutoplayBot::choosePen(game::Enums kind) {
     return nullptr;
 }
 
+engine::SceneObject* AutoplayBot::destinationOf(const engine::SceneObject& carried) {
+    const auto* animal = carried.getComponent<game::AnimalController>();
+    if (!animal) return nullptr;
+    game::AuctionDropAnimalPlace* ring = ring_.get();
+    if (ring && ring->isActiveAndEnabled() && animal->meAnimalType == ring->animalType) return &ring->object();
+    return choosePen(animal->meAnimalType);
+}
+
+bool AutoplayBot::carriesLoad() {
+    const game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    if (!stack) return false;
+    for (const engine::ObjectRef& item : stack->itemsOnPlayer)
+        if (const engine::SceneObject* o = item.get(); o && destinationOf(*o)) return true;
+    return false;
+}
+
+engine::SceneObject* AutoplayBot::chooseDelivery() {
+    const game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    if (!stack) return nullptr;
+    for (auto it = stack->itemsOnPlayer.rbegin(); it != stack->itemsOnPlayer.rend(); ++it)
+        if (const engine::SceneObject* o = it->get())
+            if (engine::SceneObject* to = destinationOf(*o)) return to;
+    return nullptr;
+}
+
+void AutoplayBot::countAuction() {
+    if (const game::AuctionDropAnimalPlace* ring = ring_.get())
+        for (const engine::ObjectRef& animal : ring->AuctionAnimalList)
+            if (animal) goldenSold_.insert(keyOf(animal));
+}
+
+engine::SceneObject* AutoplayBot::chooseAuction(float dt) {
+    game::AuctionDropAnimalPlace* ring = ring_.get();
+    if (!ring || !ring->isActiveAndEnabled()) return nullptr;
+    const game::AuctionController* auction = ring->_auctionController.get();
+    game::MoneyManager* pile = auction ? auction->moneyManager.get() : nullptr;
+    // Walked over while its money still lands, the pile would be collected in pieces, each paying the
+    // whole fixed amount: wait until it stands unchanged.
+    const std::size_t lying = pile ? pile->moneys.size() : 0;
+    if (lying != ringPileSeen_) {
+        ringPileSeen_ = lying;
+        ringPileStillFor_ = 0.0f;
+    } else {
+        ringPileStillFor_ += dt;
+    }
+    ringWaitFor_ = ring->AuctionAnimalList.empty() ? 0.0f : ringWaitFor_ + dt;
+    if (const game::PlayerStackController* stack = game::PlayerStackController::Instance)
+        for (const engine::ObjectRef& item : stack->itemsOnPlayer)
+            if (const engine::SceneObject* o = item.get(); o && destinationOf(*o) == &ring->object()) return &ring->object();
+    if (pile && lying > 0 && !pile->isMoneyTaken && ringPileStillFor_ > kPileLaidTime) return &pile->object();
+    const bool auctionRuns = !ring->AuctionAnimalList.empty() && ringWaitFor_ < kAuctionWait;
+    if (auctionRuns || (pile && lying > 0 && !pile->isMoneyTaken)) return &ring->object();
+    return nullptr;
+}
+
 void AutoplayBot::lookAround() {
     engine::SceneObject* player = player_.get();
     if (!player || !player->activeInHierarchy()) player_ = scene_.findWithTag("Player");
@@ -255,6 +330,7 @@ void AutoplayBot::lookAround() {
         pens_.clear();
         for (game::DropAnimalPlaceTrigger* pen : scene_.findComponents<game::DropAnimalPlaceTrigger>()) pens_.emplace_back(pen);
         if (!cashier_) cashier_ = scene_.findComponent<game::CashierScript>();
+        if (!ring_) ring_ = scene_.findComponent<game::AuctionDropAnimalPlace>();
     }
 }
 
@@ -292,6 +368,7 @@ void AutoplayBot::observe() {
     count();
     countMoney();
     countShopping();
+    countAuction();
 }
 
 void AutoplayBot::step() {
@@ -299,6 +376,7 @@ void AutoplayBot::step() {
     count();
     countMoney();
     countShopping();
+    countAuction();
     engine::SceneObject* player = player_.get();
     engine::Joystick* stick = stick_.get();
     if (!player || !stick) return;
@@ -307,22 +385,24 @@ void AutoplayBot::step() {
 
     const game::PlayerStackController* stack = game::PlayerStackController::Instance;
     engine::SceneObject* goal = nullptr;
-    const bool carrying = stack && !stack->itemsOnPlayer.empty();
+    // An animal with no pen or ring to go to is no load: it must not keep the bot from shopping.
+    const bool carrying = stack && carriesLoad();
     // Empty-handed (just back from a pen) the shop comes first: the line, then the pile; a long line is
     // worth the walk even with animals on the back.
     const game::CashBoxController* box = game::CashBoxController::instance;
     const bool longLine = box && box->customerOnTheLine.size() >= 4;
     // Spending comes first when a zone of the chain is affordable (a player buys the moment he can),
     // then the line and the pile, then the upgrade pad.
-    engine::SceneObject* selling = (!carrying && shopping_) ? chooseZone(at) : nullptr;
+    // A golden animal goes to the ring at once, and the ring's pile is waited for and picked up.
+    engine::SceneObject* selling = chooseAuction(dt);
+    if (!selling && !carrying && shopping_) selling = chooseZone(at);
     if (!selling && (!carrying || longLine)) selling = chooseSelling(at);
     if (!selling && !carrying && shopping_) selling = chooseUpgrade(at);
     engine::SceneObject* animal = (selling || (stack && stack->isFull())) ? nullptr : chooseAnimal(at);
     if (selling) {
         goal = selling;
     } else if (!animal && carrying) {
-        engine::SceneObject* top = stack->itemsOnPlayer.back().get();
-        if (auto* a = top ? top->getComponent<game::AnimalController>() : nullptr) goal = choosePen(a->meAnimalType);
+        goal = chooseDelivery();
     } else {
         goal = animal;
     }
@@ -393,7 +473,9 @@ nlohmann::json AutoplayBot::report() const {
             {"customersServed", served_},
             {"moneyObjectsMade", moneyObjectsMade()},
             {"zonesBought", zonesBought()},
-            {"upgradesBought", upgrades_}};
+            {"upgradesBought", upgrades_},
+            {"goldenSold", goldenSold()},
+            {"auctionMoney", auctionMoney()}};
 }
 
 int AutoplayBot::caughtTotal() const { return total(caughtByKind_); }

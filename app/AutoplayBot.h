@@ -20,6 +20,7 @@ class SceneObject;
 }  // namespace engine
 
 namespace game {
+class AuctionDropAnimalPlace;
 class CashierScript;
 class CustomerController;
 class DropAnimalPlaceTrigger;
@@ -28,10 +29,13 @@ class DropAnimalPlaceTrigger;
 namespace app {
 
 // Plays headless the way a player would, through the joystick's axes only: walks to the nearest
-// animal the lasso may catch and stays on it until it is caught; when the stack is full, or nothing
-// catchable is left near, walks into the pen of the topmost carried animal. With empty hands it steps
-// into the cashier while customers wait, then walks over the money pile, and goes back to catching.
-// Counts what it caught and penned per kind, the money, coins and customers for the run's report.
+// animal the lasso may catch (a golden animal first, while the auction ring is open) and stays on it
+// until it is caught; when the stack is full, or nothing catchable is left near, walks into the pen of
+// the topmost carried animal that has one, or into the ring with a golden animal, waits there for the
+// ring's pile and walks over it. With empty hands it steps into the cashier while customers wait, then
+// walks over the money pile, and goes back to catching. Something carried that has nowhere to go does
+// not count as a load. Counts what it caught, penned and sold per kind, the money, coins and customers
+// for the run's report.
 class AutoplayBot {
 public:
     explicit AutoplayBot(engine::Scene& scene);
@@ -47,7 +51,7 @@ public:
     void setShopping(bool shopping) { shopping_ = shopping; }
     // {"caught": {kind: n}, "penned": {kind: n}, "mostCarried": n, "capacity": n, "moneyEarned": x,
     //  "moneySpent": x, "coinsCollected": n, "customersServed": n, "moneyObjectsMade": n, "zonesBought": n,
-    //  "upgradesBought": n} so far.
+    //  "upgradesBought": n, "goldenSold": n, "auctionMoney": x} so far.
     nlohmann::json report() const;
     int caughtTotal() const;  // animals that reached the stack
     int pennedTotal() const;  // animals that reached a pen
@@ -59,6 +63,8 @@ public:
     int moneyObjectsMade() const { return static_cast<int>(moneys_.size()); }  // money objects laid on piles
     int zonesBought() const { return static_cast<int>(bought_.size()); }  // buy zones paid off during the run
     int upgradesBought() const { return upgrades_; }     // upgrade levels bought during the run
+    int goldenSold() const { return static_cast<int>(goldenSold_.size()); }  // golden animals put up at the ring
+    float auctionMoney() const { return static_cast<float>(auctionCoins_); }  // coins the ring's pile sent to the HUD
 
 private:
     using Key = std::pair<std::uint32_t, std::uint32_t>;
@@ -66,6 +72,11 @@ private:
     void count();
     engine::SceneObject* chooseAnimal(const glm::vec3& from);
     engine::SceneObject* choosePen(game::Enums kind);
+    engine::SceneObject* destinationOf(const engine::SceneObject& carried);  // its pen or the ring; null: none
+    bool carriesLoad();  // something on the stack has somewhere to go
+    engine::SceneObject* chooseDelivery();  // where the topmost carried animal with a destination goes
+    engine::SceneObject* chooseAuction(float dt);  // the ring with a golden animal, its pile, or a wait there
+    void countAuction();
     glm::vec2 steer(const glm::vec3& from, const glm::vec3& to);
     glm::vec3 waypoint(const glm::vec3& from, engine::SceneObject& goal);
 
@@ -123,6 +134,15 @@ private:
     float upgradeRestFor_ = 0.0f;     // seconds before the upgrade area is worth another look
     bool inUpgradeArea_ = false;
     bool shopping_ = true;
+
+    // The auction ring, once open: what it was sold, its pile's growth, the coins its pile sent.
+    engine::Ref<game::AuctionDropAnimalPlace> ring_;
+    std::set<Key> goldenSold_;
+    std::size_t ringPileSeen_ = 0;
+    float ringPileStillFor_ = 0.0f;
+    float ringWaitFor_ = 0.0f;
+    int auctionCoins_ = 0;
+    bool ringWasTaken_ = false;  // the ring's pile was being collected at the last look
 
     engine::Ref<game::CashierScript> cashier_;
     bool paidThisVisit_ = false;  // stood in the cashier since the line last formed

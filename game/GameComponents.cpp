@@ -7,6 +7,11 @@
 #include "game/animals/AnimalPatrolingState.h"
 #include "game/animals/AnimalRunningState.h"
 #include "game/animals/AnimalSpawner.h"
+#include "game/auction/AuctionController.h"
+#include "game/auction/AuctionDropAnimalPlace.h"
+#include "game/auction/AuctionGuide.h"
+#include "game/auction/AuctionManWon.h"
+#include "game/auction/CurtainOpener.h"
 #include "game/camera/CameraController.h"
 #include "game/core/GameManager.h"
 #include "game/core/PoolSystem.h"
@@ -70,6 +75,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<MoneyManager>("MoneyManager");
     registry.add<MoneyAnimation>("MoneyAnimation");
     registry.add<MoneyTransformer>("MoneyTransformer");
+    registry.add<AuctionDropAnimalPlace>("AuctionDropAnimalPlace");
+    registry.add<AuctionController>("AuctionController");
+    registry.add<AuctionGuide>("AuctionGuide");
+    registry.add<CurtainOpener>("CurtainOpener");
     registry.add<BuyAnywhereTrigger>("BuyAnywhereTrigger");
     registry.add<BuyAuctionAreae>("BuyAuctionAreae");
     registry.add<BuyExpandArea>("BuyExpandArea");
@@ -101,6 +110,7 @@ void registerGameStateCallbacks(engine::StateCallbackRegistry& registry) {
     registry.add<CustomerOnTheLineState>("CustomerOnTheLineState");
     registry.add<CustomerQueueUpdateState>("CustomerQueueUpdateState");
     registry.add<GoToExitState>("GoToExitState");
+    registry.add<AuctionManWon>("AuctionManWon");
     registry.add<HireMeWalkingToCashBox>("HireMeWalkingToCashBox");
 }
 

@@ -60,11 +60,73 @@ void caught(const PoseLayout& layout, float time, ModelPose& out) {
     }
 }
 
+// On a bench: the legs swung forward from the hips and the whole figure lifted onto the seat. The
+// figure stands on the ground where it sits, so it can stand up and walk off without a move.
+constexpr float kSeatLift = 0.08f;
+
+void sitDown(const PoseLayout& layout, ModelPose& out) {
+    out.root.translation.y += kSeatLift;
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const PartRole r = layout.role(i);
+        if (r == PartRole::LegLeft || r == PartRole::LegRight) out.parts[i].rotation = aboutX(-80.0f);
+    }
+}
+
+void seated(const PoseLayout& layout, float time, ModelPose& out) {
+    sitDown(layout, out);
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const PartRole r = layout.role(i);
+        if (r == PartRole::ArmLeft || r == PartRole::ArmRight) out.parts[i].rotation = aboutX(-25.0f);
+        if (r == PartRole::Head) out.parts[i].rotation = aboutY(6.0f * std::sin(kTwoPi * time * 0.3f));
+    }
+}
+
+// Bidding on the bench: the paddle held up in front of the face and the figure bouncing on the seat.
+void bid(const PoseLayout& layout, float time, ModelPose& out) {
+    sitDown(layout, out);
+    out.root.translation.y += 0.05f * std::abs(std::sin(kTwoPi * time * 1.6f));
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const PartRole r = layout.role(i);
+        if (r == PartRole::ArmRight) out.parts[i].rotation = aboutX(-130.0f + 10.0f * std::sin(kTwoPi * time * 1.6f));
+        else if (r == PartRole::ArmLeft) out.parts[i].rotation = aboutX(-30.0f);
+        else if (r == PartRole::Body) out.parts[i].rotation = aboutX(4.0f * std::sin(kTwoPi * time * 1.6f));
+    }
+}
+
+// A bid called: the paddle thrust straight up and waved, the figure half rising off the seat.
+void paddleUp(const PoseLayout& layout, float time, ModelPose& out) {
+    sitDown(layout, out);
+    out.root.translation.y += 0.14f * std::abs(std::sin(kTwoPi * time * 2.5f));
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const PartRole r = layout.role(i);
+        if (r == PartRole::ArmRight) out.parts[i].rotation = aboutZ(12.0f * std::sin(kTwoPi * time * 2.5f)) * aboutX(180.0f);
+        else if (r == PartRole::ArmLeft) out.parts[i].rotation = aboutX(-40.0f);
+        else if (r == PartRole::Head) out.parts[i].rotation = aboutX(-10.0f);
+    }
+}
+
+// The auctioneer calling the bids: the gavel arm raised and brought down on the lectern twice a second,
+// the other arm pointing out over the crowd and sweeping along it.
+void hammer(const PoseLayout& layout, float time, ModelPose& out) {
+    const float strike = std::abs(std::sin(kTwoPi * time * 1.0f));
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        const PartRole r = layout.role(i);
+        if (r == PartRole::ArmRight) out.parts[i].rotation = aboutX(-60.0f - 70.0f * strike);
+        else if (r == PartRole::ArmLeft) out.parts[i].rotation = aboutY(25.0f * std::sin(kTwoPi * time * 0.5f)) * aboutX(-90.0f);
+        else if (r == PartRole::Head) out.parts[i].rotation = aboutY(15.0f * std::sin(kTwoPi * time * 0.5f));
+        else if (r == PartRole::Body) out.parts[i].rotation = aboutX(3.0f * strike);
+    }
+}
+
 }  // namespace
 
 void registerGamePoses() {
     PoseAnimator::define("lasso", lasso);
     PoseAnimator::define("caught", caught);
+    PoseAnimator::define("seated", seated);
+    PoseAnimator::define("bid", bid);
+    PoseAnimator::define("paddleUp", paddleUp);
+    PoseAnimator::define("hammer", hammer);
 }
 
 }  // namespace game

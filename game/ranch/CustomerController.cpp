@@ -8,6 +8,7 @@
 #include "game/core/Events.h"
 #include "game/core/GameManager.h"
 #include "game/core/Helper.h"
+#include "game/core/IAuctionPlace.h"
 #include "game/core/TagManager.h"
 #include "game/ranch/DropAnimalPlaceTrigger.h"
 
@@ -89,10 +90,11 @@ void CustomerController::onTriggerEnter(engine::Volume& other) {
 }
 
 engine::ObjectRef CustomerController::AnimalFromAuctionPlace(engine::SceneObject& place) {
-    // The auction ring hands out its newest golden animal from its own place component on the "fench"
-    // volume. Until the ring is built into the game there is no such place, so an auction customer
-    // takes nothing and walks on with `oneTime` still set.
-    (void)place;
+    // The ring's place sits on the "fench" volume's object or above it. A ring emptied by an earlier
+    // winner gives nothing, and this one walks on with `oneTime` still set.
+    for (engine::SceneObject* o = &place; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr)
+        for (engine::Component* part : o->getComponents<engine::Component>())
+            if (auto* ring = dynamic_cast<IAuctionPlace*>(part)) return ring->GiveTheAnimalToTheCustomer();
     return {};
 }
 

@@ -68,7 +68,7 @@ protected:
 
 private:
     void TakeAnimal(engine::ObjectRef animal);  // holds it, freezes it and carries it to animalCarryPos
-    // The animal an auction customer gets from the ring's place, once the ring is part of the game.
+    // The animal an auction customer gets from the ring's place on the volume it entered: the newest.
     engine::ObjectRef AnimalFromAuctionPlace(engine::SceneObject& place);
 
     bool counted_ = false;  // raised the customers-about count and has not lowered it yet

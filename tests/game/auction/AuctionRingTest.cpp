@@ -1,0 +1,394 @@
+// The auction ring on a small world of its own: the ring's volume with its landing points, its
+// fixed-amount pile, an auctioneer, five bidders from the shipped templates on walkable ground, an
+// exit, and a cowboy who walks in with golden animals (and others) on his back.
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/game/GameWorld.h"
+
+#include "engine/anim/StateMachine.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/nav/NavWorld.h"
+#include "engine/nav/WalkableSurface.h"
+#include "engine/physics/BoxVolume.h"
+#include "engine/scene/Angles.h"
+#include "engine/scene/Scene.h"
+#include "game/animals/AnimalController.h"
+#include "game/auction/AuctionController.h"
+#include "game/auction/AuctionDropAnimalPlace.h"
+#include "game/auction/AuctionGuide.h"
+#include "game/auction/CurtainOpener.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
+#include "game/player/PlayerStackController.h"
+#include "game/ranch/CustomerController.h"
+#include "game/ranch/MoneyManager.h"
+#include "game/ui/LinePositions.h"
+#include "game/ui/TutorialController.h"
+
+namespace {
+
+using namespace engine;
+using game::AuctionController;
+using game::AuctionDropAnimalPlace;
+using game::Enums;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kBidders = 5;
+constexpr int kPileAmount = 25;
+const glm::vec3 kOutside{-12.0f, 0.0f, 0.0f};
+const glm::vec3 kExit{20.0f, 0.0f, 0.0f};
+
+class AuctionRing : public gametest::GameWorld {
+protected:
+    AuctionRing() : GameWorld(kDt, 5) {}
+    void SetUp() override {
+        scene.beginBatch();
+        scene.createObject("Ground").addComponent<WalkableSurface>().size = glm::vec3(60.0f, 0.0f, 40.0f);
+        exit = &scene.createObject("Exit");
+        exit->setTag("exit");
+        exit->transform().setPosition(kExit);
+
+        player = &scene.createObject("Cowboy");
+        player->setTag("Player");
+        player->transform().setPosition(kOutside);
+        player->addComponent<BoxVolume>().size = glm::vec3(0.6f, 2.0f, 0.6f);
+        SceneObject& marker = scene.createObject("StackPos", player);
+        marker.transform().setLocalPosition({0, 2, 0});
+        stack = &scene.createObject("Stack").addComponent<game::PlayerStackController>();
+        stack->stackPos = &marker;
+        stack->maxItemsOnPlayer = 10;
+
+        tutorial = &scene.createObject("Tutorial").addComponent<game::TutorialController>();
+        SceneObject& lineObject = scene.createObject("AuctionLine");
+        lineObject.addComponent<LineRenderer>();
+        auctionLine = &lineObject.addComponent<game::LinePositions>();
+        tutorial->LR_AuctionBase = auctionLine;
+
+        ringObject = &scene.createObject("Ring");
+        ringObject->setTag("fench");
+        auto& volume = ringObject->addComponent<BoxVolume>();
+        volume.isTrigger = true;
+        volume.center = glm::vec3(1.8f, 1.0f, 0.0f);
+        volume.size = glm::vec3(10.0f, 2.0f, 8.0f);
+        auction = &ringObject->addComponent<AuctionController>();
+        ring = &ringObject->addComponent<AuctionDropAnimalPlace>();
+        guide = &ringObject->addComponent<game::AuctionGuide>();
+        for (float z : {-1.2f, 1.2f}) {
+            SceneObject& spot = scene.createObject("Landing", ringObject);
+            spot.transform().setLocalPosition({0.4f, 0.17f, z});
+            ring->dropPosition.push_back(&spot);
+        }
+        SceneObject& moneyPoint = scene.createObject("MoneyPoint", ringObject);
+        moneyPoint.transform().setLocalPosition({-2.1f, 1.4f, 0.0f});
+        auction->MoneyDropPoint = &moneyPoint;
+        SceneObject& pileObject = scene.createObject("MoneyPile", ringObject);
+        pileObject.transform().setLocalPosition({2.5f, 0.0f, 5.6f});
+        SceneObject& cursor = scene.createObject("DropPoint", &pileObject);
+        pile = &pileObject.addComponent<game::MoneyManager>();
+        pile->isCase = true;
+        pile->moneyAmount = kPileAmount;
+        pile->_moneyPrefab = templateAt("templates/money.json");
+        pile->_moneyUIPrefab = templateAt("templates/ui/coin.json");
+        pile->dropPoint = &cursor;
+        auction->moneyManager = pile;
+        auction->auctionManPrefab = templateAt("templates/auction/bidder.json");
+        auction->auctionManPrefab2 = templateAt("templates/auction/bidder2.json");
+        auction->goExitPoint = exit;
+
+        SceneObject& auctioneer = scene.createObject("Auctioneer", ringObject);
+        auctioneer.transform().setLocalPosition({-2.65f, 0.0f, 0.0f});
+        auctioneer.addComponent<StateMachine>("graphs/auctioneer.json");
+        auction->AuctionMan = &auctioneer;
+        scene.endBatch();
+
+        // The bidders on their bench in front of the ring, facing the auctioneer.
+        seatFreshBidders();
+        scene.system<NavWorld>().build();
+        frames(2);
+    }
+
+    // An animal already on the cowboy's back, as a finished catch leaves it.
+    ObjectRef carry(Enums kind, const std::string& name) {
+        scene.beginBatch();
+        SceneObject& a = scene.createObject(name, player);
+        auto& c = a.addComponent<game::AnimalController>();
+        c.meAnimalType = kind;
+        c.isAnimalinList = true;
+        scene.endBatch();
+        stack->Push(a.ref());
+        return a.ref();
+    }
+    // Takes the bidders away and seats five new ones from the first template.
+    void seatFreshBidders() {
+        for (const ObjectRef& b : auction->bidMans)
+            if (b) scene.destroy(*b);
+        auction->bidMans.clear();
+        firstBidders.clear();
+        frames(1);
+        for (int i = 0; i < kBidders; ++i) {
+            SceneObject* bidder = scene.instantiate(i % 2 ? auction->auctionManPrefab2 : auction->auctionManPrefab,
+                                                    {4.9f, 0.0f, -2.4f + 1.2f * static_cast<float>(i)},
+                                                    angles::fromEuler({0.0f, -90.0f, 0.0f}), &ringObject->transform());
+            ASSERT_NE(bidder, nullptr);
+            auction->bidMans.push_back(bidder->ref());
+            firstBidders.push_back(bidder->ref());
+        }
+    }
+    void walkIn() { player->transform().setPosition({5.5f, 0.0f, 3.6f}); }
+    void walkOut() { player->transform().setPosition(kOutside); }
+
+    static StateMachine& machineOf(const ObjectRef& figure) {
+        return *figure->getComponentInChildren<StateMachine>(true);
+    }
+    static game::CustomerController& customerOf(const ObjectRef& figure) {
+        return *figure->getComponent<game::CustomerController>();
+    }
+    std::vector<game::AnimalController*> goldenAnimals() {
+        std::vector<game::AnimalController*> out;
+        for (game::AnimalController* a : scene.findComponents<game::AnimalController>(true))
+            if (a->meAnimalType == Enums::GoldenAnimal) out.push_back(a);
+        return out;
+    }
+
+    SceneObject* exit = nullptr;
+    SceneObject* player = nullptr;
+    game::PlayerStackController* stack = nullptr;
+    game::TutorialController* tutorial = nullptr;
+    game::LinePositions* auctionLine = nullptr;
+    SceneObject* ringObject = nullptr;
+    AuctionController* auction = nullptr;
+    AuctionDropAnimalPlace* ring = nullptr;
+    game::AuctionGuide* guide = nullptr;
+    game::MoneyManager* pile = nullptr;
+    std::vector<ObjectRef> firstBidders;
+};
+
+// What one run of the ring shows, frame by frame: the bidders' calls for bids, the winners with what
+// they took and where they sat, the bidder count, the pile.
+struct Watch {
+    std::map<std::uint32_t, int> paddlesUp;    // by bidder slot: times it entered the paddle-up state
+    std::map<std::uint32_t, std::string> was;  // by bidder slot: its state last frame
+    std::vector<ObjectRef> winners;            // in the order they won
+    std::vector<glm::vec3> seats;              // where each winner sat when it won
+    std::vector<ObjectRef> taken;              // what each winner holds (read as soon as it holds it)
+    std::size_t fewestBidders = 1000, mostBidders = 0;
+    double auctioneerCalling = 0.0;            // seconds the auctioneer called bids
+};
+
+TEST_F(AuctionRing, EveryGoldenAnimalDroppedInOneEntryHasItsOwnAuctionPileWinnerAndReplacement) {
+    struct Case {
+        const char* name;
+        std::vector<Enums> carried;  // bottom of the stack first
+    };
+    const Case cases[] = {
+        {"one golden animal", {Enums::GoldenAnimal}},
+        {"two golden animals", {Enums::GoldenAnimal, Enums::GoldenAnimal}},
+        {"a golden animal under a sheep", {Enums::GoldenAnimal, Enums::Sheep}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case starts with a fresh bench of bidders, nobody carried, and an empty pile.
+        seatFreshBidders();
+        for (const ObjectRef& a : std::vector<ObjectRef>(stack->itemsOnPlayer)) {
+            stack->Pop(a);
+            scene.destroy(*a);
+        }
+        pile->moneys.clear();
+        walkOut();
+        frames(2);
+
+        std::vector<ObjectRef> golden;
+        int goldenCount = 0;
+        for (Enums kind : c.carried) {
+            const ObjectRef a = carry(kind, kind == Enums::GoldenAnimal ? "Golden" + std::to_string(goldenCount++) : "Sheep");
+            if (kind == Enums::GoldenAnimal) golden.push_back(a);
+        }
+        frames(1);
+        walkIn();
+
+        Watch w;
+        for (int f = 0; f < 17 * 60; ++f) {
+            frames(1);
+            w.fewestBidders = std::min(w.fewestBidders, auction->bidMans.size());
+            w.mostBidders = std::max(w.mostBidders, auction->bidMans.size());
+            if (machineOf(auction->AuctionMan).currentState() == "Calling") w.auctioneerCalling += kDt;
+            for (const ObjectRef& b : firstBidders) {
+                if (!b) continue;
+                const std::string& state = machineOf(b).currentState();
+                if (state == "PaddleUp" && w.was[b.index()] != "PaddleUp") ++w.paddlesUp[b.index()];
+                w.was[b.index()] = state;
+                const bool listed = std::find(w.winners.begin(), w.winners.end(), b) != w.winners.end();
+                if (!listed && std::find(auction->bidMans.begin(), auction->bidMans.end(), b) == auction->bidMans.end()) {
+                    w.winners.push_back(b);
+                    w.seats.push_back(b->transform().position());
+                    w.taken.emplace_back();
+                }
+            }
+            for (std::size_t i = 0; i < w.winners.size(); ++i)
+                if (!w.taken[i] && w.winners[i]) w.taken[i] = customerOf(w.winners[i])._animal_On_My_Hand;
+        }
+
+        const std::size_t n = golden.size();
+        EXPECT_EQ(pile->moneys.size(), n * kPileAmount) << "one fixed-amount payment per golden animal";
+        ASSERT_EQ(w.winners.size(), n) << "one winner per golden animal";
+        EXPECT_EQ(w.fewestBidders, static_cast<std::size_t>(kBidders) - n);
+        EXPECT_EQ(auction->bidMans.size(), static_cast<std::size_t>(kBidders)) << "every winner was replaced";
+        EXPECT_EQ(w.mostBidders, static_cast<std::size_t>(kBidders));
+        EXPECT_GT(w.auctioneerCalling, 3.5) << "the auctioneer called the bids";
+        // Every bidder raised its paddle once per auction, the winners included.
+        for (const ObjectRef& b : firstBidders) {
+            const auto at = w.paddlesUp.find(b.index());
+            EXPECT_EQ(at == w.paddlesUp.end() ? 0 : at->second, static_cast<int>(n));
+        }
+        // The newest animal went first, and each winner took exactly one.
+        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(w.taken[i], golden[n - 1 - i]) << "winner " << i;
+        for (const ObjectRef& g : golden) EXPECT_FALSE(g) << "gone with its winner";
+        EXPECT_TRUE(ring->AuctionAnimalList.empty());
+        EXPECT_TRUE(goldenAnimals().empty()) << "no golden animal is left anywhere";
+        for (const ObjectRef& w2 : w.winners) EXPECT_FALSE(w2) << "winners vanish 10 s after winning";
+        EXPECT_EQ(stack->itemsOnPlayer.size(), c.carried.size() - n) << "the rest stays on the stack";
+        // The replacements: where the winners sat, turned to -86 degrees, children of the ring.
+        std::vector<SceneObject*> fresh;
+        for (const ObjectRef& b : auction->bidMans)
+            if (std::find(firstBidders.begin(), firstBidders.end(), b) == firstBidders.end()) fresh.push_back(b.get());
+        ASSERT_EQ(fresh.size(), n);
+        for (SceneObject* b : fresh) {
+            EXPECT_EQ(b->transform().parent(), &ringObject->transform());
+            EXPECT_NEAR(b->transform().eulerAngles().y, 360.0f - 86.0f, 0.05f);
+            float nearestSeat = 1e9f;
+            for (const glm::vec3& seat : w.seats) nearestSeat = std::min(nearestSeat, glm::distance(seat, b->transform().position()));
+            EXPECT_LT(nearestSeat, 0.05f);
+            EXPECT_FALSE(b->getComponent<BoxVolume>()->enabled()) << "a fresh bidder cannot take anything";
+        }
+    }
+}
+
+TEST_F(AuctionRing, TheWinnerCarriesItsOneAnimalOffTowardTheExitAndVanishesWithIt) {
+    const ObjectRef golden = carry(Enums::GoldenAnimal, "Golden");
+    frames(1);
+    walkIn();
+    ObjectRef winner;
+    for (int f = 0; f < 8 * 60 && !winner; ++f) {
+        frames(1);
+        for (const ObjectRef& b : firstBidders)
+            if (std::find(auction->bidMans.begin(), auction->bidMans.end(), b) == auction->bidMans.end()) winner = b;
+    }
+    ASSERT_TRUE(winner) << "an auction ended with a winner";
+    EXPECT_EQ(machineOf(winner).currentState(), "Won");
+    EXPECT_TRUE(winner->getComponent<BoxVolume>()->enabled());
+    const float startDistance = glm::distance(winner->transform().position(), kExit);
+    frames(60);
+    game::CustomerController& customer = customerOf(winner);
+    EXPECT_EQ(customer._animal_On_My_Hand, golden);
+    EXPECT_FALSE(customer.oneTime) << "it takes nothing more";
+    EXPECT_EQ(golden->transform().parent(), &winner->transform()) << "carried in its arms";
+    frames(6 * 60);
+    ASSERT_TRUE(winner);
+    EXPECT_LT(glm::distance(winner->transform().position(), kExit), startDistance - 10.0f) << "walking to the exit";
+    EXPECT_EQ(customer._animal_On_My_Hand, golden) << "still the one animal";
+    frames(4 * 60);
+    EXPECT_FALSE(winner);
+    EXPECT_FALSE(golden);
+}
+
+TEST_F(AuctionRing, ARingEnteredWithoutGoldenAnimalsStartsNothing) {
+    struct Case {
+        const char* name;
+        std::vector<Enums> carried;
+        bool marksTutorial;  // "GoldenAnimalTutorial" is written: the entry was not empty-handed
+    };
+    const Case cases[] = {{"empty-handed", {}, false}, {"with a sheep and a cow", {Enums::Sheep, Enums::Cow}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshStore();
+        for (Enums kind : c.carried) carry(kind, "Other");
+        frames(1);
+        walkIn();
+        for (int f = 0; f < 8 * 60; ++f) {
+            frames(1);
+            for (const ObjectRef& b : auction->bidMans) ASSERT_EQ(machineOf(b).currentState(), "Seated");
+            ASSERT_EQ(machineOf(auction->AuctionMan).currentState(), "Waiting");
+        }
+        EXPECT_TRUE(pile->moneys.empty());
+        EXPECT_EQ(auction->bidMans, firstBidders);
+        EXPECT_EQ(stack->itemsOnPlayer.size(), c.carried.size());
+        EXPECT_EQ(game::SavedProgress::has(game::SaveKeys::GoldenAnimalTutorial), c.marksTutorial);
+        // Empty-handed the ring stays shut while he stands in it; a pass over other animals ends by
+        // opening it again. Either way stepping out opens it for the next entry.
+        EXPECT_EQ(ring->oneTime, !c.carried.empty());
+        walkOut();
+        frames(2);
+        EXPECT_TRUE(ring->oneTime);
+        for (const ObjectRef& a : std::vector<ObjectRef>(stack->itemsOnPlayer)) {
+            stack->Pop(a);
+            scene.destroy(*a);
+        }
+        frames(1);
+    }
+}
+
+TEST_F(AuctionRing, TheRingHandsOutItsNewestAnimalFirstAndNothingOnceEmpty) {
+    std::vector<ObjectRef> standing;
+    for (int i = 0; i < 3; ++i) standing.push_back(scene.createObject("Golden" + std::to_string(i)).ref());
+    ring->AuctionAnimalList = standing;
+    scene.destroy(*standing[1]);  // one of them was removed from the level meanwhile
+    EXPECT_EQ(ring->GiveTheAnimalToTheCustomer(), standing[2]);
+    EXPECT_EQ(ring->GiveTheAnimalToTheCustomer(), standing[0]) << "the removed one is passed over";
+    EXPECT_FALSE(ring->GiveTheAnimalToTheCustomer());
+    EXPECT_TRUE(ring->AuctionAnimalList.empty());
+}
+
+TEST_F(AuctionRing, TheGuideLineLeadsToTheRingOnlyWhileAGoldenAnimalIsCarried) {
+    game::TutorialController::SetOn(tutorial->LR_AuctionBase, false);
+    tutorial->LR_CloseAll();  // as a catch far from the yard leaves the drawings
+    frames(2);
+    EXPECT_FALSE(auctionLine->object().activeSelf());
+    const ObjectRef sheep = carry(Enums::Sheep, "Sheep");
+    frames(2);
+    EXPECT_FALSE(auctionLine->object().activeSelf()) << "a sheep is not for the ring";
+    const ObjectRef golden = carry(Enums::GoldenAnimal, "Golden");
+    frames(2);
+    EXPECT_TRUE(auctionLine->object().activeSelf());
+    EXPECT_TRUE(auctionLine->drawn()) << "drawn without a walk through the yard's door";
+    walkIn();
+    frames(30);
+    EXPECT_FALSE(stack->Carries(golden));
+    EXPECT_FALSE(auctionLine->object().activeSelf()) << "sold: the line goes";
+    EXPECT_TRUE(stack->Carries(sheep));
+}
+
+TEST_F(AuctionRing, ACurtainGathersItsClothsOnceItsMachineOpensAndStaysGathered) {
+    scene.beginBatch();
+    SceneObject& curtain = scene.createObject("Curtain");
+    auto& machine = curtain.addComponent<StateMachine>("graphs/curtain.json");
+    auto& opener = curtain.addComponent<game::CurtainOpener>();
+    std::vector<SceneObject*> cloths;
+    for (const char* side : {"Left", "Right"}) {
+        cloths.push_back(&scene.createObject(side, &curtain));
+        opener.cloths.push_back(cloths.back());
+    }
+    scene.endBatch();
+    frames(120);
+    for (SceneObject* cloth : cloths) EXPECT_FLOAT_EQ(cloth->transform().localScale().x, 1.0f) << "closed";
+    machine.setTrigger("acil");
+    frames(static_cast<int>(opener.duration / kDt) / 2);
+    for (SceneObject* cloth : cloths) {
+        EXPECT_LT(cloth->transform().localScale().x, 0.6f) << "gathering";
+        EXPECT_GT(cloth->transform().localScale().x, opener.openScale);
+    }
+    frames(static_cast<int>(opener.duration / kDt) + 10);
+    for (SceneObject* cloth : cloths) {
+        EXPECT_FLOAT_EQ(cloth->transform().localScale().x, opener.openScale);
+        EXPECT_FLOAT_EQ(cloth->transform().localScale().y, 1.0f) << "only the width changes";
+    }
+    frames(300);
+    for (SceneObject* cloth : cloths) EXPECT_FLOAT_EQ(cloth->transform().localScale().x, opener.openScale) << "stays open";
+}
+
+}  // namespace
