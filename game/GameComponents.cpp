@@ -19,6 +19,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
 #include "game/player/RopeMovement.h"
+#include "game/player/StackTopLabel.h"
 #include "game/ranch/CashBoxController.h"
 #include "game/ranch/CashierScript.h"
 #include "game/ranch/CustomerController.h"
@@ -39,6 +40,7 @@
 #include "game/shop/HireMeBuy.h"
 #include "game/shop/HireMeController.h"
 #include "game/shop/HireMeWalkingToCashBox.h"
+#include "game/shop/PriceAboveZone.h"
 #include "game/shop/UpgradeArea.h"
 #include "game/shop/UpgradeButton.h"
 #include "game/shop/UpgradeLevelPips.h"
@@ -65,6 +67,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<PlayerStackController>("PlayerStackController");
     registry.add<AnimalCatcher>("AnimalCatcher");
     registry.add<RopeMovement>("RopeMovement");
+    registry.add<StackTopLabel>("StackTopLabel");
     registry.add<AnimalController>("AnimalController");
     registry.add<AnimalSpawner>("AnimalSpawner");
     registry.add<DropAnimalPlaceTrigger>("DropAnimalPlaceTrigger");
@@ -82,6 +85,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<BuyAnywhereTrigger>("BuyAnywhereTrigger");
     registry.add<BuyAuctionAreae>("BuyAuctionAreae");
     registry.add<BuyExpandArea>("BuyExpandArea");
+    registry.add<PriceAboveZone>("PriceAboveZone");
     registry.add<ExpandGame>("ExpandGame");
     registry.add<HireMeBuy>("HireMeBuy");
     registry.add<HireMeController>("HireMeController");
