@@ -369,6 +369,7 @@ void AutoplayBot::observe() {
     countMoney();
     countShopping();
     countAuction();
+    sheriff_.observe();
 }
 
 void AutoplayBot::step() {
@@ -377,6 +378,7 @@ void AutoplayBot::step() {
     countMoney();
     countShopping();
     countAuction();
+    sheriff_.observe();
     engine::SceneObject* player = player_.get();
     engine::Joystick* stick = stick_.get();
     if (!player || !stick) return;
@@ -399,7 +401,11 @@ void AutoplayBot::step() {
     if (!selling && (!carrying || longLine)) selling = chooseSelling(at);
     if (!selling && !carrying && shopping_) selling = chooseUpgrade(at);
     engine::SceneObject* animal = (selling || (stack && stack->isFull())) ? nullptr : chooseAnimal(at);
-    if (selling) {
+    // With the sheriff's star the mission leads (the lasso stays idle until the cave is entered), and
+    // inside the cave it is all there is.
+    if (engine::SceneObject* mission = sheriff_.goal(at, carrying)) {
+        goal = mission;
+    } else if (selling) {
         goal = selling;
     } else if (!animal && carrying) {
         goal = chooseDelivery();
@@ -475,7 +481,11 @@ nlohmann::json AutoplayBot::report() const {
             {"zonesBought", zonesBought()},
             {"upgradesBought", upgrades_},
             {"goldenSold", goldenSold()},
-            {"auctionMoney", auctionMoney()}};
+            {"auctionMoney", auctionMoney()},
+            {"outlawsHandedIn", sheriff_.outlawsHandedIn()},
+            {"starsEarned", sheriff_.starsEarned()},
+            {"caveVisits", sheriff_.caveVisits()},
+            {"caveAnimalsSold", sheriff_.caveAnimalsSold()}};
 }
 
 int AutoplayBot::caughtTotal() const { return total(caughtByKind_); }

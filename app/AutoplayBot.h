@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "app/AutoplaySheriff.h"
 #include "engine/scene/Handle.h"
 #include "game/core/Enums.h"
 
@@ -64,6 +65,7 @@ public:
     int zonesBought() const { return static_cast<int>(bought_.size()); }  // buy zones paid off during the run
     int upgradesBought() const { return upgrades_; }     // upgrade levels bought during the run
     int goldenSold() const { return static_cast<int>(goldenSold_.size()); }  // golden animals put up at the ring
+    const AutoplaySheriff& sheriff() const { return sheriff_; }  // the sheriff's mission and its counts
     float auctionMoney() const { return static_cast<float>(auctionCoins_); }  // coins the ring's pile sent to the HUD
 
 private:
@@ -138,6 +140,7 @@ private:
     // The auction ring, once open: what it was sold, its pile's growth, the coins its pile sent.
     engine::Ref<game::AuctionDropAnimalPlace> ring_;
     std::set<Key> goldenSold_;
+    AutoplaySheriff sheriff_{scene_};  // the sheriff's mission: star, door, cave, and what it counts
     std::size_t ringPileSeen_ = 0;
     float ringPileStillFor_ = 0.0f;
     float ringWaitFor_ = 0.0f;

@@ -45,6 +45,11 @@
 #include "game/shop/UpgradeButton.h"
 #include "game/shop/UpgradeLevelPips.h"
 #include "game/shop/UpgradeSystem.h"
+#include "game/sheriff/EnemyAnimalController.h"
+#include "game/sheriff/EnterTheCave.h"
+#include "game/sheriff/SendItBack.h"
+#include "game/sheriff/SherifStarChecker.h"
+#include "game/sheriff/SheriffController.h"
 #include "game/ui/CloseLineRendererTrigger.h"
 #include "game/ui/CoinUIMovementController.h"
 #include "game/ui/GuideArrow.h"
@@ -93,6 +98,11 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<UpgradeArea>("UpgradeArea");
     registry.add<UpgradeButton>("UpgradeButton");
     registry.add<UpgradeLevelPips>("UpgradeLevelPips");
+    registry.add<SheriffController>("SheriffController");
+    registry.add<SherifStarChecker>("SherifStarChecker");
+    registry.add<EnterTheCave>("EnterTheCave");
+    registry.add<EnemyAnimalController>("EnemyAnimalController");
+    registry.add<SendItBack>("SendItBack");
     registry.add<TutorialController>("TutorialController");
     registry.add<LinePositions>("LinePositions");
     registry.add<GuideArrow>("GuideArrow");

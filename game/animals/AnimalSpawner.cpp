@@ -27,21 +27,27 @@ void AnimalSpawner::describe(engine::FieldVisitor& v) {
 
 void AnimalSpawner::onStart() { callRepeating(&AnimalSpawner::AnimalCreatorVoid, 0.5f, 4.0f); }
 
-void AnimalSpawner::AnimalCreatorVoid() {
-    if (numberOfAnimal > max_numberOfAnimal) return;
+engine::SceneObject* AnimalSpawner::SpawnNearRandomPoint(engine::Scene& scene, const engine::TemplateRef& animal,
+                                                        bool isRight) {
     const GameManager* manager = GameManager::Instance;
-    if (!manager) return;
+    if (!manager) return nullptr;
     const std::vector<engine::ObjectRef>& points = isRight ? manager->spawnPositions : manager->spawnPositions2;
     // A level with fewer points than planned still spawns, on the points it has; with none (or before
-    // they are collected) the attempt waits for the next beat without counting an animal that never came.
+    // they are collected) nothing comes.
     const int count = std::min(kSpawnPoints, static_cast<int>(points.size()));
-    if (count == 0) return;
-    const engine::SceneObject* point = points[static_cast<std::size_t>(scene().random().range(0, count))].get();
-    if (!point) return;
+    if (count == 0) return nullptr;
+    const engine::SceneObject* point = points[static_cast<std::size_t>(scene.random().range(0, count))].get();
+    if (!point) return nullptr;
     glm::vec3 at = point->transform().position();
-    at.x += scene().random().range(-kSpread, kSpread);
-    at.z += scene().random().range(-kSpread, kSpread);
-    engine::SceneObject* clone = scene().instantiate(animalToCreate, at);
+    at.x += scene.random().range(-kSpread, kSpread);
+    at.z += scene.random().range(-kSpread, kSpread);
+    return scene.instantiate(animal, at);
+}
+
+void AnimalSpawner::AnimalCreatorVoid() {
+    if (numberOfAnimal > max_numberOfAnimal) return;
+    // An attempt that finds no spawn point waits for the next beat without counting an animal that never came.
+    engine::SceneObject* clone = SpawnNearRandomPoint(scene(), animalToCreate, isRight);
     if (!clone) return;
     numberOfAnimal += 1;
     if (!isRight) return;

@@ -3,6 +3,11 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/TemplateRef.h"
 
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
 namespace game {
 
 // Keeps a field stocked with one kind: every 4 s (first after 0.5 s) it clones its animal at a random
@@ -18,6 +23,11 @@ public:
     void describe(engine::FieldVisitor& v) override;
 
     void AnimalCreatorVoid();  // one spawn attempt
+
+    // `animal` cloned up to 2 m (in x and z) from a random one of the first 25 spawn points of that side
+    // of the level; null when there is none yet.
+    static engine::SceneObject* SpawnNearRandomPoint(engine::Scene& scene, const engine::TemplateRef& animal,
+                                                     bool isRight);
 
 protected:
     void onStart() override;

@@ -1,11 +1,13 @@
 #include "game/ranch/DropAnimalPlaceTrigger.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "game/camera/CameraController.h"
 #include "game/core/IDropable.h"
+#include "game/core/ISheriffCheck.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/core/TagManager.h"
@@ -70,6 +72,16 @@ void DropAnimalPlaceTrigger::onTriggerExit(engine::Volume& other) {
 
 void DropAnimalPlaceTrigger::TakeIn(engine::ObjectRef animal) { fenchAnimalList.push_back(animal); }
 
+std::vector<engine::ObjectRef> DropAnimalPlaceTrigger::TakeOutAll() { return std::exchange(fenchAnimalList, {}); }
+
+ISheriffCheck* DropAnimalPlaceTrigger::sheriffCheck() const {
+    engine::SceneObject* sheriff = sheriffController.get();
+    if (!sheriff) return nullptr;
+    for (engine::Component* c : sheriff->getComponents<engine::Component>())
+        if (auto* check = dynamic_cast<ISheriffCheck*>(c)) return check;
+    return nullptr;
+}
+
 std::size_t DropAnimalPlaceTrigger::PromiseNewAnimals() {
     const std::size_t came = fenchAnimalList.size();
     for (const engine::ObjectRef& animal : fenchAnimalList) {
@@ -91,17 +103,20 @@ engine::ObjectRef DropAnimalPlaceTrigger::GiveTheAnimalToTheCustomer() {
 engine::Routine DropAnimalPlaceTrigger::DropAllChildren(std::vector<engine::ComponentRefBase> dropables) {
     for (const engine::ComponentRefBase& ref : dropables) {
         IDropable* part = dropableOf(ref);
+        const bool carried = part && isCarried(*ref.getBase());
+        const bool outlaw = carried && part->MyType() == Enums::Dalton;
         // Only what is still on the stack is taken: an animal sold, destroyed or already taken by a pass
         // that started while the player stepped out and back in is skipped, never counted twice.
-        if (part && part->MyType() == animalType && isCarried(*ref.getBase())) {
+        if (carried && part->MyType() == animalType) {
             if (part->Dropped(dropPosition, animalType)) TakeIn(ref.getBase()->object().ref());
             if (!isSherifPlace)
                 if (AnimalSpawner* spawner = animalSpawner.get()) spawner->numberOfAnimal -= 1;
         }
         co_await engine::seconds(kDropInterval);
-        // At the sheriff's pen, each outlaw visited starts the sheriff's check of the pen here, 0.15 s
-        // after the visit (SheriffController::CheckIsThereDalton on `sheriffController`), once the
-        // sheriff exists.
+        // Every outlaw the pass found on the stack starts a check of its own: each check sends one new
+        // outlaw out, so one per outlaw keeps their number in the field steady.
+        if (isSherifPlace && outlaw)
+            if (ISheriffCheck* sheriff = sheriffCheck()) startRoutine(sheriff->CheckIsThereDalton());
     }
     co_await engine::seconds(kDropInterval);
     oneTime = true;

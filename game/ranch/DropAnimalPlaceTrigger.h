@@ -8,6 +8,7 @@
 #include "engine/scene/Handle.h"
 #include "game/animals/AnimalSpawner.h"
 #include "game/core/Enums.h"
+#include "game/core/ISheriffCheck.h"
 
 namespace game {
 
@@ -27,14 +28,14 @@ public:
     static constexpr float DelayTime = 0.25f;                   // least time between two pass starts
     engine::Ref<AnimalSpawner> animalSpawner;                   // the spawner on this object
     bool isSherifPlace = false;                                 // this is the sheriff's pen
-    // The sheriff told about arriving outlaws; its check starts from here once the sheriff exists.
-    engine::ObjectRef sheriffController;
+    engine::ObjectRef sheriffController;                        // the sheriff told about arriving outlaws
     bool isTutroialBuy = false;                                 // this pen drives tutorial steps
 
     void describe(engine::FieldVisitor& v) override;
 
     Enums AnimalType() const { return animalType; }  // the one kind this pen takes
     void TakeIn(engine::ObjectRef animal);           // lists an animal that has come into the pen
+    std::vector<engine::ObjectRef> TakeOutAll();     // empties fenchAnimalList, handing over what it held
     // Promises every animal that came in since the last time to customers (once each, in the order they
     // came) and empties fenchAnimalList; returns how many it held, one customer to send for each.
     std::size_t PromiseNewAnimals();
@@ -52,6 +53,7 @@ protected:
     void onTriggerExit(engine::Volume& other) override;
 
 private:
+    ISheriffCheck* sheriffCheck() const;  // the check on sheriffController, or null
     Enums animalType = Enums::Sheep;  // the one kind this pen takes (scene data)
 };
 

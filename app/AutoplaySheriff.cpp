@@ -1,0 +1,97 @@
+#include "app/AutoplaySheriff.h"
+
+#include <algorithm>
+
+#include "engine/physics/BoxVolume.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "game/animals/AnimalController.h"
+#include "game/auction/AuctionDropAnimalPlace.h"
+#include "game/player/PlayerStackController.h"
+#include "game/ranch/DropAnimalPlaceTrigger.h"
+#include "game/sheriff/EnterTheCave.h"
+#include "game/sheriff/SherifStarChecker.h"
+
+namespace app {
+
+namespace {
+constexpr int kLookEvery = 30;        // frames between looks for the mission's places
+constexpr float kBehindTheFace = 1.5f;  // the cave floor starts this far behind the way in
+constexpr int kOpeningFrames = 8 * 60;  // the door opens in under 5 s; waited for at most 8 s of frames
+}  // namespace
+
+void AutoplaySheriff::lookAround() {
+    if (--lookAge_ > 0 && sheriffPen_ && lock_ && wayIn_ && ring_) return;
+    lookAge_ = kLookEvery;
+    if (!sheriffPen_)
+        for (game::DropAnimalPlaceTrigger* pen : scene_.findComponents<game::DropAnimalPlaceTrigger>(true))
+            if (pen->isSherifPlace) sheriffPen_ = pen;
+    if (!lock_) lock_ = scene_.findComponent<game::SherifStarChecker>(true);
+    if (!wayIn_) wayIn_ = scene_.findComponent<game::EnterTheCave>(true);
+    if (!ring_) ring_ = scene_.findComponent<game::AuctionDropAnimalPlace>(true);
+}
+
+bool AutoplaySheriff::inCave(const glm::vec3& at) const {
+    const game::EnterTheCave* wayIn = wayIn_.get();
+    const engine::SceneObject* inside = wayIn ? wayIn->caveEntry.get() : nullptr;
+    if (!wayIn || !inside) return false;
+    // The cave lies up the screen (toward -x) beyond its way in; its entry point sits on the floor.
+    const float face = wayIn->transform().position().x;
+    return at.x < face - kBehindTheFace && inside->transform().position().x < face;
+}
+
+engine::SceneObject* AutoplaySheriff::caveAnimal() const {
+    const game::EnterTheCave* wayIn = wayIn_.get();
+    if (!wayIn) return nullptr;
+    for (auto it = wayIn->animalsInCave.rbegin(); it != wayIn->animalsInCave.rend(); ++it)
+        if (engine::SceneObject* o = it->get(); o && o->compareTag("animal")) return o;
+    return nullptr;
+}
+
+void AutoplaySheriff::observe() {
+    lookAround();
+    if (const game::DropAnimalPlaceTrigger* pen = sheriffPen_.get())
+        for (const engine::ObjectRef& outlaw : pen->fenchAnimalList) handedIn_.insert(keyOf(outlaw));
+    const game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    const bool star = stack && stack->hasSherifStar;
+    if (star && !hadStar_) ++stars_;
+    // Only the door's lock takes the star: from then on the door is opening, which is worth waiting for.
+    if (!star && hadStar_) openingFrames_ = kOpeningFrames;
+    else openingFrames_ = std::max(0, openingFrames_ - 1);
+    hadStar_ = star;
+    if (const game::EnterTheCave* wayIn = wayIn_.get())
+        for (const engine::ObjectRef& animal : wayIn->animalsInCave) caveAnimals_.insert(keyOf(animal));
+    if (const game::AuctionDropAnimalPlace* ring = ring_.get())
+        for (const engine::ObjectRef& animal : ring->AuctionAnimalList)
+            if (caveAnimals_.count(keyOf(animal))) sold_.insert(keyOf(animal));
+    const engine::SceneObject* player = scene_.findWithTag("Player");
+    const bool inside = player && inCave(player->transform().position());
+    if (inside && !wasInCave_) ++visits_;
+    wasInCave_ = inside;
+}
+
+engine::SceneObject* AutoplaySheriff::goal(const glm::vec3& at, bool carrying) {
+    lookAround();
+    game::SherifStarChecker* lock = lock_.get();
+    game::EnterTheCave* wayIn = wayIn_.get();
+    if (!lock || !wayIn) return nullptr;
+    // Inside, the cave's golden animal is the only thing there is to do; until it shows, stay put
+    // where he came in (clear of the guards).
+    if (inCave(at)) {
+        if (engine::SceneObject* animal = caveAnimal()) return animal;
+        return wayIn->caveEntry.get();
+    }
+    const game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    const bool star = stack && stack->hasSherifStar;
+    const engine::BoxVolume* gate = wayIn->object().getComponent<engine::BoxVolume>();
+    // Open: walk in. A star in the socket: wait at the lock while the socket turns and the door sinks.
+    if (gate && gate->enabled()) {
+        openingFrames_ = 0;
+        return &wayIn->object();
+    }
+    if (openingFrames_ > 0) return &lock->object();
+    if (star && !carrying) return &lock->object();
+    return nullptr;
+}
+
+}  // namespace app
