@@ -16,6 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/TimedStep.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "game/core/Events.h"
 #include "game/core/Helper.h"
 #include "game/core/SaveKeys.h"
@@ -35,10 +36,44 @@ constexpr float kFlightDuration = 0.4f;
 constexpr float kLiftWait = 0.25f;
 constexpr float kDropWait = 0.1f;
 constexpr float kNoScale = -1.0f;
+constexpr float kOutOfReachFade = 0.8f;  // long enough to read "Too far!" as it goes
 
 // The state machine sits on the animal or on one of its children (the model).
 engine::StateMachine* machineOf(const engine::SceneObject& animal) {
     return animal.getComponentInChildren<engine::StateMachine>(true);
+}
+
+// The lowest and highest points of the animal's models at rest, in the animal's own space (its own
+// scale taken out), over every corner of every part; the rope coil is left out, it only rides on it.
+bool modelSpan(const engine::SceneObject& animal, const engine::SceneObject* coil, float& lowest, float& highest) {
+    const glm::mat4 toAnimal = glm::inverse(animal.transform().localToWorld());
+    bool any = false;
+    for (const engine::Model* model : animal.getComponentsInChildren<engine::Model>(true)) {
+        if (coil && model->transform().isChildOf(coil->transform())) continue;
+        const glm::mat4 toLocal = toAnimal * model->transform().localToWorld();
+        for (const engine::ModelPart& part : model->parts) {
+            const glm::mat4 m = toLocal * part.localMatrix();
+            const float halfHeight = part.shape == engine::PartShape::Capsule ? 1.0f : 0.5f;
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec4 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? halfHeight : -halfHeight,
+                                      (corner & 4) ? 0.5f : -0.5f, 1.0f);
+                const float y = (m * local).y;
+                lowest = any ? std::min(lowest, y) : y;
+                highest = any ? std::max(highest, y) : y;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+// The graphics of the catch bar and the "Too far!" label, which fade together.
+std::vector<engine::Graphic*> barGraphics(const engine::Slider* bar, const engine::SceneObject* label) {
+    std::vector<engine::Graphic*> all;
+    if (bar) all = bar->object().getComponentsInChildren<engine::Graphic>(true);
+    if (label)
+        for (engine::Graphic* g : label->getComponentsInChildren<engine::Graphic>(true)) all.push_back(g);
+    return all;
 }
 
 // While the lasso holds it the animal shows through the scenery that hides it, as the cowboy does.
@@ -56,17 +91,24 @@ void AnimalController::describe(engine::FieldVisitor& v) {
     v.field("halatTopluluk", halatTopluluk);
     v.field("level", level);
     v.field("isTutorialAnimal", isTutorialAnimal);
+    v.field("tooFarLabel", tooFarLabel);
 }
 
 void AnimalController::onCreate() {
     healthTimeSlider = object().getComponentInChildren<engine::Slider>(true);
     _tempCatchTime = catchTime;
+    float lowest = 0.0f, highest = 0.0f;
+    // Upside down on the stack its feet are its top, so what it takes is the height from its feet up.
+    if (modelSpan(object(), halatTopluluk.get(), lowest, highest)) modelHeight_ = highest - std::min(lowest, 0.0f);
 }
 
 void AnimalController::onEnable() { Events::StopCatchingCorotine.add(this, &AnimalController::StopCatching); }
 
 void AnimalController::onStart() {
-    if (engine::Slider* slider = healthTimeSlider.get()) slider->object().setActive(false);
+    // Physics steps come before the starts, so a lasso may already hold it: its bar then stays up.
+    if (!isAnimalGettingCaught)
+        if (engine::Slider* slider = healthTimeSlider.get()) slider->object().setActive(false);
+    if (engine::SceneObject* label = tooFarLabel.get()) label->setActive(false);
     // Clones bear their template's name, so that a name test ("Bison Golden") holds for every copy.
     std::string name = object().name();
     if (const std::size_t at = name.find("(Clone)"); at != std::string::npos) name.erase(at, 7);
@@ -92,6 +134,34 @@ void AnimalController::StopCatching() {
     catchTime = _tempCatchTime;
     if (slider) slider->setValue(0.0f);
     stopRoutine(catchingCorotine);
+    catchLeft_ = -1.0f;
+    stopRoutine(barFade_);
+    EndBarFade();
+}
+
+void AnimalController::PauseCatching() {
+    if (!isAnimalGettingCaught) {
+        StopCatching();
+        return;
+    }
+    isAnimalGettingCaught = false;
+    showThrough(object(), false);
+    selectedGameObject = false;
+    stopRoutine(catchingCorotine);
+    // The bar stays where it stopped while it fades, so the player sees how much he had.
+    stopRoutine(barFade_);
+    barFade_ = startRoutine(FadeOutOfReach());
+}
+
+float AnimalController::CatchTimeLeft() const {
+    return catchLeft_ >= 0.0f && catchLeft_ < catchTime ? catchLeft_ : catchTime;
+}
+
+float AnimalController::StackHeight() const {
+    const PlayerStackController* stack = PlayerStackController::Instance;
+    if (modelHeight_ < 0.0f) return stack ? stack->playerYIncrementValue : 0.0f;
+    const float lifted = LiftScale(meAnimalType);
+    return modelHeight_ * (lifted >= 0.0f ? lifted : transform().localScale().y);
 }
 
 bool AnimalController::Dropped(const std::vector<engine::ObjectRef>& fencePosition, Enums animalType) {
@@ -208,34 +278,42 @@ void AnimalController::UnStacked(const std::vector<engine::ObjectRef>& fencePosi
 }
 
 void AnimalController::Stacked_NormalPlayer() {
-    if (PlayerStackController* stack = PlayerStackController::Instance) stack->raiseMarker(false);
+    if (PlayerStackController* stack = PlayerStackController::Instance) stack->raiseMarkerFor(false, object());
 }
 
 void AnimalController::Stacked_HorsePlayer() {
-    if (PlayerStackController* stack = PlayerStackController::Instance) stack->raiseMarker(true);
+    if (PlayerStackController* stack = PlayerStackController::Instance) stack->raiseMarkerFor(true, object());
 }
 
 void AnimalController::UNStacked_NormalPlayer() {
-    if (PlayerStackController* stack = PlayerStackController::Instance) stack->lowerMarker(false);
+    if (PlayerStackController* stack = PlayerStackController::Instance) stack->lowerMarkerFor(false, object());
 }
 
 void AnimalController::UNStacked_HorsePlayer() {
-    if (PlayerStackController* stack = PlayerStackController::Instance) stack->lowerMarker(true);
+    if (PlayerStackController* stack = PlayerStackController::Instance) stack->lowerMarkerFor(true, object());
 }
 
 engine::Routine AnimalController::StartedCatching() {
     isAnimalinList = false;
+    stopRoutine(barFade_);
+    EndBarFade();
     engine::Slider* slider = healthTimeSlider.get();
     if (slider) slider->object().setActive(true);
     isAnimalGettingCaught = true;
     showThrough(object(), true);
-    // The bar shows the time left, taken off frame by frame; a zero catch time is an instant catch.
+    // The bar shows the time left, taken off frame by frame; a zero catch time is an instant catch. A
+    // catch let go out of reach goes on from the time it had left, its bar from where it stopped.
+    const float duration = CatchTimeLeft();
+    const float share = catchTime > 0.0f ? duration / catchTime : 0.0f;
+    catchLeft_ = duration;
     co_await engine::timedStep(
-        catchTime,
+        duration,
         [&](float left) {
-            if (engine::Slider* bar = healthTimeSlider.get()) bar->setValue(left);
+            catchLeft_ = left * duration;
+            if (engine::Slider* bar = healthTimeSlider.get()) bar->setValue(left * share);
         },
         {.count = engine::StepCount::Down});
+    catchLeft_ = -1.0f;
     Events::AtmaCekmeTriggerEvent.raise();
     Events::TriggerFinishedEvent.raise();
     Stacked();
@@ -277,6 +355,22 @@ engine::Routine AnimalController::MovetoMovingObjectWithRising(engine::ObjectRef
         agent->setDestination(transform().position());
     }
     if (machine) machine->setEnabled(true);
+}
+
+engine::Routine AnimalController::FadeOutOfReach() {
+    if (engine::SceneObject* label = tooFarLabel.get()) label->setActive(true);
+    co_await engine::timedStep(kOutOfReachFade, [&](float t) {
+        const float strength = 1.0f - t;
+        for (engine::Graphic* g : barGraphics(healthTimeSlider.get(), tooFarLabel.get()))
+            g->setTint(glm::vec4(1.0f, 1.0f, 1.0f, strength * strength));
+    });
+    if (engine::Slider* slider = healthTimeSlider.get()) slider->object().setActive(false);
+    EndBarFade();
+}
+
+void AnimalController::EndBarFade() {
+    for (engine::Graphic* g : barGraphics(healthTimeSlider.get(), tooFarLabel.get())) g->setTint(glm::vec4(1.0f));
+    if (engine::SceneObject* label = tooFarLabel.get()) label->setActive(false);
 }
 
 engine::Routine AnimalController::GoBackBasePosition() {

@@ -34,11 +34,13 @@ public:
     bool isAnimalinList = false;            // on the player's stack already
     LevelOfAnimal level = LevelOfAnimal::level1;  // player level needed to catch it
     bool isTutorialAnimal = false;          // counts for the first-time guidance
+    engine::ObjectRef tooFarLabel;          // "Too far!" over the bar, shown as a catch slips out of reach
 
     void describe(engine::FieldVisitor& v) override;
 
     void StartCatching(engine::Transform& playerPosition) override;  // starts the catch timer
     void StopCatching() override;                                     // abandons a catch, timer back to full
+    void PauseCatching() override;  // out of reach: the bar fades with "Too far!", the time left is kept
     bool IsBeingCaught() const override { return isAnimalGettingCaught; }  // the catch timer runs
     bool IsPicked() const override { return selectedGameObject; }           // the lasso has picked it
     void Pick() override { selectedGameObject = true; }                     // the lasso picks it
@@ -48,6 +50,11 @@ public:
     // Off the stack and on its way to a spot of a place of its kind; false when it stays where it is.
     bool Dropped(const std::vector<engine::ObjectRef>& fencePosition, Enums animalType) override;
     Enums MyType() override;                  // its kind
+
+    // Seconds a catch started now would take: the time left of one let go out of reach, else catchTime.
+    float CatchTimeLeft() const;
+    // Height it takes on the stack, metres: its model's height at the size the lift gives it.
+    float StackHeight() const override;
 
     // Lift-flight target scale for a kind, or a negative value when that flight keeps the scale.
     static float LiftScale(Enums kind);
@@ -75,8 +82,13 @@ private:
     engine::Routine MovetoMovingObjectWithRising(engine::ObjectRef changePositionObject, engine::ObjectRef stopPos,
                                                  float duration, glm::vec3 rotation);
     engine::Routine GoBackBasePosition();  // the follow-up of a catch: guidance, a golden animal's return
+    engine::Routine FadeOutOfReach();      // "Too far!": the bar and the label fade, then hide
+    void EndBarFade();                     // the fade stopped: full strength again, the label hidden
 
     engine::RoutineHandle liftFlight_;  // the flight onto the stack, stopped if a pen takes the animal first
+    engine::RoutineHandle barFade_;     // the running out-of-reach fade
+    float catchLeft_ = -1.0f;           // seconds left of a catch let go out of reach; negative: none
+    float modelHeight_ = -1.0f;         // its models' height at scale 1, metres; negative: no model
 };
 
 }  // namespace game

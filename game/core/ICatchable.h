@@ -18,6 +18,9 @@ public:
     virtual void StartCatching(engine::Transform& targetPlayer) = 0;
     // Abandons a catch in progress and goes back to roaming.
     virtual void StopCatching() = 0;
+    // Lets go of a catch in progress because it got out of reach: it roams again, but keeps the time
+    // already spent, so the next catch goes on from there.
+    virtual void PauseCatching() = 0;
     // Whether its catch timer is running.
     virtual bool IsBeingCaught() const = 0;
     // Whether the lasso has picked it for a catch.
@@ -30,6 +33,8 @@ public:
     virtual engine::SceneObject* LockBadge() const = 0;
     // The rope coil shown once the thrown rope reaches it, or null.
     virtual engine::SceneObject* RopeCoil() const = 0;
+    // The height it takes on the player's stack once lifted, metres.
+    virtual float StackHeight() const = 0;
 
 protected:
     ICatchable() = default;

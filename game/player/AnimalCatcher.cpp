@@ -96,7 +96,8 @@ void AnimalCatcher::onTriggerExit(engine::Volume& other) {
     if (!animal) return;
     if (engine::SceneObject* badge = animal->LockBadge()) badge->setActive(false);
     if (!animal->IsPicked()) return;
-    animal->StopCatching();
+    // Out of reach, not given up: the animal keeps the time already spent, and closing in again goes on.
+    animal->PauseCatching();
     BackToIdle();
 }
 

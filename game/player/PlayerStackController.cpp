@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Events.h"
+#include "game/core/ICatchable.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/ui/UIManager.h"
@@ -79,14 +80,33 @@ bool PlayerStackController::Carries(engine::ObjectRef item) const {
 
 engine::ObjectRef PlayerStackController::activeMarker() const { return isHorsePlayer ? stackPosOnHorse : stackPos; }
 
-void PlayerStackController::raiseMarker(bool onHorse) {
-    if (engine::SceneObject* marker = (onHorse ? stackPosOnHorse : stackPos).get())
-        marker->transform().translate(glm::vec3(0.0f, playerYIncrementValue, 0.0f));
+void PlayerStackController::raiseMarker(bool onHorse) { moveMarker(onHorse, playerYIncrementValue); }
+
+void PlayerStackController::lowerMarker(bool onHorse) { moveMarker(onHorse, -playerYIncrementValue); }
+
+// Each item takes its own height, so kinds of every size sit on each other without a gap.
+void PlayerStackController::raiseMarkerFor(bool onHorse, const engine::SceneObject& item) {
+    moveMarker(onHorse, heightOf(item));
 }
 
-void PlayerStackController::lowerMarker(bool onHorse) {
+void PlayerStackController::lowerMarkerFor(bool onHorse, const engine::SceneObject& item) {
+    const float height = heightOf(item);
+    moveMarker(onHorse, -height);
+    // Above by height, not by place in the list: the hand-over from the horse stacks them in reverse.
+    const float from = item.transform().position().y;
+    for (const engine::ObjectRef& carried : itemsOnPlayer)
+        if (engine::SceneObject* o = carried.get(); o && o != &item && o->transform().position().y > from)
+            o->transform().translate(glm::vec3(0.0f, -height, 0.0f));
+}
+
+float PlayerStackController::heightOf(const engine::SceneObject& item) const {
+    const ICatchable* catchable = item.getComponent<ICatchable>();
+    return catchable ? catchable->StackHeight() : playerYIncrementValue;
+}
+
+void PlayerStackController::moveMarker(bool onHorse, float dy) {
     if (engine::SceneObject* marker = (onHorse ? stackPosOnHorse : stackPos).get())
-        marker->transform().translate(glm::vec3(0.0f, -playerYIncrementValue, 0.0f));
+        marker->transform().translate(glm::vec3(0.0f, dy, 0.0f));
 }
 
 bool PlayerStackController::isFull() const {

@@ -20,7 +20,7 @@ public:
 
     std::vector<engine::ObjectRef> itemsOnPlayer;  // carried animals, bottom (first stacked) first; read-only
     int maxItemsOnPlayer = 5;                      // capacity; saved under "capacity"
-    float playerYIncrementValue = 1.0f;            // height of one stack slot, metres
+    float playerYIncrementValue = 1.0f;            // height of a slot for what brings no height of its own, metres
     engine::ObjectRef stackPos;                    // marker of the cowboy on foot
     engine::ObjectRef stackPosOnHorse;             // marker of the riding cowboy
     glm::vec3 defaultStackPosHorse{0.0f};          // local position of stackPosOnHorse when created
@@ -48,6 +48,12 @@ public:
     engine::ObjectRef activeMarker() const;  // stackPosOnHorse while riding, else stackPos
     void raiseMarker(bool onHorse);          // one slot up on that marker (an animal was put on it)
     void lowerMarker(bool onHorse);          // one slot down on that marker (an animal was taken off it)
+    // Up on that marker by `item`'s height (its own, else one slot): it was put on the stack.
+    void raiseMarkerFor(bool onHorse, const engine::SceneObject& item);
+    // Down on that marker by `item`'s height, and what stood above it comes down into its place: it was
+    // taken off the stack.
+    void lowerMarkerFor(bool onHorse, const engine::SceneObject& item);
+    float heightOf(const engine::SceneObject& item) const;  // what `item` takes on the stack, metres
     bool isFull() const;                     // as many carried as the capacity allows, or more
 
 protected:
@@ -55,6 +61,9 @@ protected:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+
+private:
+    void moveMarker(bool onHorse, float dy);  // the marker dy metres up in world y
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/animals/AnimalController.h"
 #include "game/core/Events.h"
@@ -30,6 +32,27 @@ using game::PlayerStackController;
 namespace {
 
 constexpr float kDt = 0.02f;  // one physics step a frame
+
+// Writes down the events a finished catch raises, in the order they come.
+class CatchEventLog : public Component {
+public:
+    std::vector<std::string> names;
+    void AtmaCekme() { names.push_back("atmacekme"); }
+    void Finished() { names.push_back("finished"); }
+    void Rope() { names.push_back("rope"); }
+
+protected:
+    void onEnable() override {
+        game::Events::AtmaCekmeTriggerEvent.add(this, &CatchEventLog::AtmaCekme);
+        game::Events::TriggerFinishedEvent.add(this, &CatchEventLog::Finished);
+        game::Events::ThrowRopeEvent.add(this, &CatchEventLog::Rope);
+    }
+    void onDisable() override {
+        game::Events::AtmaCekmeTriggerEvent.remove(this, &CatchEventLog::AtmaCekme);
+        game::Events::TriggerFinishedEvent.remove(this, &CatchEventLog::Finished);
+        game::Events::ThrowRopeEvent.remove(this, &CatchEventLog::Rope);
+    }
+};
 
 class StackFixture : public ::testing::Test {
 protected:
@@ -95,7 +118,7 @@ protected:
         return c;
     }
 
-    // An animal with its body volume, its catch bar, lock badge and rope coil.
+    // An animal with its body volume, its catch bar, "Too far!" label, lock badge and rope coil.
     AnimalController& makeAnimal(glm::vec3 at, game::LevelOfAnimal level = game::LevelOfAnimal::level1,
                                  float catchTime = 1.0f) {
         scene.beginBatch();
@@ -104,7 +127,11 @@ protected:
         a.transform().setPosition(at);
         a.addComponent<BoxVolume>().size = glm::vec3(1.0f);
         SceneObject& bar = scene.createObject("Bar", &a);
+        bar.addComponent<Image>();
         bar.addComponent<Slider>();
+        SceneObject& tooFar = scene.createObject("TooFar", &a);
+        tooFar.addComponent<Label>().text = "Too far!";
+        tooFar.setActive(false);
         SceneObject& badge = scene.createObject("Lock", &a);
         badge.setActive(false);
         SceneObject& coil = scene.createObject("Coil", &a);
@@ -115,6 +142,7 @@ protected:
         c.kilitUi = &badge;
         c.halatTopluluk = &coil;
         c.animalPosition = &a;
+        c.tooFarLabel = &tooFar;
         scene.endBatch();
         return c;
     }
@@ -248,25 +276,90 @@ TEST_F(AnimalCatcherTest, AWholeCatchSlowsTheCowboyThrowsTheRopeAndStacksTheAnim
     EXPECT_NEAR(animal.transform().localScale().x, 0.8f, 1e-5f);
 }
 
-TEST_F(AnimalCatcherTest, AnAnimalThatLeavesAbandonsTheCatchAndTheNextCatchTakesTheFullTime) {
-    makeStack();
+TEST_F(AnimalCatcherTest, OutOfReachTheBarFadesWithTooFarAndClosingInAgainGoesOnToTheCatch) {
+    PlayerStackController& stack = makeStack();
     AnimalCatcher& catcher = makeCowboy();
     AnimalController& animal = makeAnimal({1, 0, 0}, game::LevelOfAnimal::level1, 1.0f);
+    const CatchEventLog& log = scene.createObject("Log").addComponent<CatchEventLog>();
+    Slider& bar = *animal.healthTimeSlider;
+    const Image& barImage = *bar.object().getComponent<Image>();
+    const Label& tooFar = *animal.tooFarLabel->getComponent<Label>();
     seconds(0.6f);
     animal.transform().setPosition({8, 0, 0});
     frames(2);
+    // The lasso lets go as it always did.
     EXPECT_TRUE(catcher.oneTime);
+    EXPECT_TRUE(catcher.alreadyIn);
     EXPECT_FLOAT_EQ(movement->speedSlower, 1.0f);
+    EXPECT_FALSE(catcher.kement->activeSelf());
+    EXPECT_EQ(catcher.red_hunting_materail->color.w, 0.0f);
     EXPECT_FALSE(animal.isAnimalGettingCaught);
     EXPECT_FALSE(animal.selectedGameObject);
-    EXPECT_FALSE(animal.healthTimeSlider->object().activeSelf());
-    EXPECT_EQ(catcher.red_hunting_materail->color.w, 0.0f);
+    // The animal says why, with the bar standing where it stopped while both fade.
+    const float stopped = bar.value();
+    ASSERT_GT(stopped, 0.25f);
+    ASSERT_LT(stopped, 0.5f);
+    EXPECT_NEAR(animal.CatchTimeLeft(), stopped * animal.catchTime, 0.021f);
+    EXPECT_TRUE(bar.object().activeSelf());
+    EXPECT_TRUE(animal.tooFarLabel->activeSelf());
+    frames(1);
+    const float early = barImage.tint().w;
+    frames(10);
+    EXPECT_LT(barImage.tint().w, early) << "fading";
+    EXPECT_GT(barImage.tint().w, 0.0f);
+    EXPECT_EQ(tooFar.tint().w, barImage.tint().w) << "the label goes with the bar";
+    EXPECT_EQ(bar.value(), stopped);
+    seconds(1.0f);
+    EXPECT_FALSE(bar.object().activeSelf()) << "gone once faded";
+    EXPECT_FALSE(animal.tooFarLabel->activeSelf());
+    EXPECT_EQ(barImage.tint(), glm::vec4(1.0f)) << "full strength for the next catch";
+    EXPECT_TRUE(log.names.empty()) << "a catch out of reach never ends";
 
+    // Closing in again goes on from the time that was left, not from the start.
     animal.transform().setPosition({1, 0, 0});
-    frames(3);
-    EXPECT_GT(animal.healthTimeSlider->value(), 0.9f) << "the bar starts full again";
-    seconds(0.8f);
-    EXPECT_TRUE(animal.isAnimalGettingCaught) << "0.8 s is not the whole catch time";
+    frames(2);
+    ASSERT_TRUE(animal.isAnimalGettingCaught);
+    EXPECT_NEAR(bar.value(), stopped, 0.05f) << "the bar picks up where it stopped";
+    EXPECT_TRUE(bar.object().activeSelf());
+    EXPECT_FALSE(animal.tooFarLabel->activeSelf());
+    seconds(stopped * animal.catchTime - 0.1f);
+    EXPECT_TRUE(stack.itemsOnPlayer.empty());
+    seconds(0.14f);
+    EXPECT_EQ(log.names, (std::vector<std::string>{"atmacekme", "finished", "rope"}));
+    ASSERT_EQ(stack.itemsOnPlayer.size(), 1u);
+    EXPECT_EQ(stack.itemsOnPlayer[0], animal.object().ref());
+    seconds(0.2f);
+    EXPECT_TRUE(catcher.oneTime) << "the lasso is free again";
+}
+
+TEST_F(AnimalCatcherTest, TheKeptTimeLastsUntilTheCatchEndsOrIsStopped) {
+    struct Case {
+        const char* name;
+        bool stopAfterPause;  // the horse is mounted meanwhile: every catch starts over
+        float expectedLeft;   // seconds, of a 1 s catch paused after about 0.3 s
+    };
+    const Case cases[] = {{"let go out of reach", false, 0.7f}, {"stopped after it", true, 1.0f}};
+    for (const Case& c : cases) {
+        PlayerStackController& stack = makeStack();
+        SceneObject& player = scene.createObject("Player");
+        AnimalController& animal = makeAnimal({30, 0, 0}, game::LevelOfAnimal::level1, 1.0f);
+        frames(1);
+        animal.StartCatching(player.transform());
+        seconds(0.3f);
+        animal.PauseCatching();
+        if (c.stopAfterPause) game::Events::StopCatchingCorotine.raise();
+        const float left = animal.CatchTimeLeft();
+        EXPECT_NEAR(left, c.expectedLeft, 0.03f) << c.name;
+        EXPECT_EQ(animal.healthTimeSlider->object().activeSelf(), !c.stopAfterPause) << c.name;
+        animal.StartCatching(player.transform());
+        EXPECT_NEAR(animal.healthTimeSlider->value(), left, kDt + 1e-4f) << c.name << ": one frame's step off it";
+        seconds(c.expectedLeft + 0.1f);
+        EXPECT_TRUE(animal.isAnimalinList) << c.name;
+        EXPECT_FLOAT_EQ(animal.CatchTimeLeft(), 1.0f) << c.name << ": a finished catch keeps nothing";
+        scene.destroy(stack.object());
+        scene.destroy(player);
+        frames(1);
+    }
 }
 
 TEST_F(AnimalCatcherTest, OnlyTheFirstAnimalIsCaughtAndTheSecondWhenTheLassoIsFreeAgain) {
