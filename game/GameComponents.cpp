@@ -57,6 +57,8 @@
 #include "game/ui/TutorialController.h"
 #include "game/ui/SaveWarning.h"
 #include "game/ui/UICameraController.h"
+#include "game/ui/ViewCaption.h"
+#include "game/ui/ViewCaptionBanner.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerButton.h"
 #include "game/ui/VfxManager.h"
@@ -113,6 +115,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<UIManager>("UIManager");
     registry.add<UIManagerButton>("UIManagerButton");
     registry.add<SaveWarning>("SaveWarning");
+    registry.add<ViewCaption>("ViewCaption");
+    registry.add<ViewCaptionBanner>("ViewCaptionBanner");
 }
 
 void registerGameStateCallbacks(engine::StateCallbackRegistry& registry) {

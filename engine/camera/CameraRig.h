@@ -23,6 +23,7 @@ public:
     float positionDamping = 0.0f;      // seconds to close about two thirds of the gap; 0 = exact
     float rotationDamping = 0.0f;      // the same for turning
     float fieldOfView = 0.0f;          // degrees the camera should use here; 0 leaves it alone
+    float fitRadius = 0.0f;            // metres round the aim point kept in view at any window shape; 0 = off
 
     void describe(FieldVisitor& v) override;
 
@@ -40,6 +41,7 @@ protected:
 
 private:
     void wantedPose(glm::vec3& position, glm::quat& rotation) const;
+    float fitDistance() const;  // how far from the aim point a ball of fitRadius fits the view
 
     std::uint64_t enabledOrder_ = 0;
     bool settled_ = false;  // has had its first (undamped) pose since it was switched on

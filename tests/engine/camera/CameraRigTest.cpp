@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraDirector.h"
 #include "engine/camera/CameraRig.h"
+#include "engine/render/Display.h"
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 
@@ -126,6 +130,42 @@ TEST_F(Rigs, FieldOfViewBlendsWithThePose) {
     EXPECT_NEAR(camera->fieldOfView, 40.0f, 1e-4f);
     scene.frame(kStep);
     EXPECT_NEAR(camera->fieldOfView, 30.0f, 1e-4f);
+}
+
+TEST_F(Rigs, AFittingRigStandsBackUntilItsBallFillsTheNarrowerSideAtEveryWindowShape) {
+    SceneObject& place = scene.createObject("Place");
+    place.transform().setPosition({5, 0, 5});
+    CameraRig& fit = rig("Fit", 10, {0, 0, 0}, 0.0f);
+    fit.follow = &place;
+    fit.followOffset = {0, 12, -9};
+    fit.lookOffset = {0, 1, 0};
+    fit.fitRadius = 6.0f;
+    const glm::vec3 aim(5, 1, 5);
+    const glm::vec2 shapes[] = {{540, 960}, {1280, 720}, {1600, 500}, {800, 800}};
+    for (const glm::vec2 size : shapes) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        scene.system<Display>().setSize(size);
+        scene.frame(kStep);
+        EXPECT_NEAR(glm::dot(glm::normalize(cameraAt() - aim), glm::normalize(glm::vec3(0, 11, -9))), 1.0f, 1e-5f)
+            << "from the offset's direction";
+        // How far the ball reaches toward each side, as a share of the way from the middle to the edge.
+        glm::vec2 reach(0.0f);
+        constexpr int kPoints = 4000;
+        for (int i = 0; i < kPoints; ++i) {
+            const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / kPoints;
+            const float ring = std::sqrt(1.0f - y * y);
+            const float turn = 2.39996323f * static_cast<float>(i);
+            const glm::vec3 p = aim + fit.fitRadius * glm::vec3(ring * std::cos(turn), y, ring * std::sin(turn));
+            const glm::vec3 s = camera->worldToScreen(p, size);
+            ASSERT_GT(s.z, 0.0f);
+            reach = glm::max(reach, glm::abs(glm::vec2(s) - size * 0.5f) / (size * 0.5f));
+        }
+        EXPECT_LE(std::max(reach.x, reach.y), 1.0f + 1e-4f) << "the whole ball is in view";
+        EXPECT_GT(std::max(reach.x, reach.y), 0.98f) << "and no further back than that";
+        if (size.x != size.y) {
+            EXPECT_LT(std::min(reach.x, reach.y), 0.9f) << "the wider side has room to spare";
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// Every framing rig of the first level, held the way the game holds it, seen at a tall and a wide window:
+// what the cut is about lands in the middle two thirds of the view, under no HUD panel and not under the
+// caption that says what happened; the caption is up while the rig holds the view and gone after.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "app/GameSession.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraDirector.h"
+#include "engine/camera/CameraRig.h"
+#include "engine/render/Display.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/ui/RectLayout.h"
+#include "game/camera/CameraController.h"
+#include "game/core/SavedProgressAttachment.h"
+#include "game/ranch/CustomerController.h"
+#include "game/ranch/CustomerCreater.h"
+#include "game/shop/ExpandGame.h"
+#include "game/ui/ViewCaption.h"
+#include "game/ui/ViewCaptionBanner.h"
+
+namespace {
+
+using game::CameraController;
+
+constexpr float kDt = 1.0f / 60.0f;
+const glm::vec2 kSizes[] = {{540, 960}, {1280, 720}};
+
+struct Subject {
+    std::string name;
+    glm::vec3 at;
+};
+
+struct Panel {
+    std::string name;
+    engine::CanvasRect rect;  // pixels
+};
+
+// The interface's rectangles on the screen now: every HUD panel that shows, and the caption while it is up.
+std::vector<Panel> coveringPanels(engine::Scene& scene) {
+    std::vector<Panel> panels;
+    if (engine::SceneObject* hud = scene.find("Interface/Hud")) {
+        for (std::size_t i = 0; i < hud->transform().childCount(); ++i) {
+            engine::SceneObject& o = hud->transform().child(i).object();
+            const engine::RectLayout* r = o.getComponent<engine::RectLayout>();
+            if (r && o.activeInHierarchy()) panels.push_back({o.name(), r->screenRect()});
+        }
+    }
+    if (engine::SceneObject* pill = scene.find("Interface/Caption/Pill"); pill && pill->activeInHierarchy())
+        panels.push_back({"the caption", pill->getComponent<engine::RectLayout>()->screenRect()});
+    return panels;
+}
+
+// Why the subjects do not read in the view as the holding rig shows them at `size`, or empty. The camera is
+// placed again at that size with no time passing, as a window of that shape would show the same moment.
+std::string framingFault(engine::Scene& scene, const std::vector<Subject>& subjects, glm::vec2 size) {
+    engine::Display& display = scene.system<engine::Display>();
+    const glm::vec2 was = display.size();
+    display.setSize(size);
+    scene.system<engine::CameraDirector>().update(0.0f);
+    std::ostringstream fault;
+    const engine::Camera* camera = engine::Camera::main(scene);
+    const std::vector<Panel> panels = coveringPanels(scene);
+    for (const Subject& s : subjects) {
+        const glm::vec3 p = camera->worldToScreen(s.at, size);
+        const bool middle = p.z > 0.0f && p.x >= size.x / 6 && p.x <= size.x * 5 / 6 && p.y >= size.y / 6 &&
+                            p.y <= size.y * 5 / 6;
+        if (!middle) fault << s.name << " shows at (" << p.x << ", " << p.y << "), outside the middle two thirds; ";
+        for (const Panel& panel : panels) {
+            if (p.x >= panel.rect.min.x && p.x <= panel.rect.max.x && p.y >= panel.rect.min.y && p.y <= panel.rect.max.y)
+                fault << s.name << " at (" << p.x << ", " << p.y << ") is under " << panel.name << "; ";
+        }
+    }
+    display.setSize(was);
+    scene.system<engine::CameraDirector>().update(0.0f);
+    if (!fault.str().empty()) fault << "at " << size.x << " x " << size.y;
+    return fault.str();
+}
+
+std::vector<Subject> objectsAt(engine::Scene& scene, const std::vector<std::string>& paths) {
+    std::vector<Subject> out;
+    for (const std::string& path : paths) {
+        if (const engine::SceneObject* o = scene.find(path)) out.push_back({path, o->transform().position()});
+    }
+    return out;
+}
+
+// Where the first customers come on, and every customer walking in.
+std::vector<Subject> customersWalkingIn(engine::Scene& scene) {
+    std::vector<Subject> out{{"where customers come on", game::CustomerCreater::SpawnPosition()}};
+    for (const game::CustomerController* c : scene.findComponents<game::CustomerController>()) {
+        if (c->isActiveAndEnabled()) out.push_back({"a customer", c->transform().position()});
+    }
+    return out;
+}
+
+// The caption of the rig holding the view, or empty.
+std::string holderCaption(const engine::CameraDirector& director) {
+    const engine::CameraRig* holder = director.activeRig();
+    const game::ViewCaption* caption = holder ? holder->object().getComponent<game::ViewCaption>() : nullptr;
+    return caption ? caption->text : std::string();
+}
+
+enum class Start { Director, Expansion, Bot };
+
+struct Cut {
+    const char* rig;                              // under FramingRigs
+    Start start;                                  // who brings the moment about
+    engine::Routine (CameraController::*move)();  // the director's move, when it starts it
+    std::vector<std::string> subjects;            // what the cut is about, when it stands still
+};
+
+TEST(FramingRigs, EachCutShowsItsSubjectInTheMiddleClearOfTheHudWithItsCaptionWhileItHolds) {
+    const Cut cuts[] = {
+        {"CloseUp", Start::Director, &CameraController::CameraZoomInForSec, {"Cowboy"}},
+        {"ExpandLeft", Start::Expansion, nullptr, {"Expansion/SmokeL1", "Expansion/SmokeL2", "Zones/BuyBison"}},
+        {"ExpandRight", Start::Expansion, nullptr, {"Expansion/SmokeR1", "Expansion/SmokeR2"}},
+        {"ThirdBuyPlace", Start::Director, &CameraController::ThirdBuyPlace, {"Yard/UpgradeArea", "Yard/UpgradeArea/Signpost"}},
+        {"Auction", Start::Director, &CameraController::AuctionPlaceZoom, {"AuctionPlace", "AuctionPlace/Lock"}},
+        {"Sheriff", Start::Director, &CameraController::SheriffPlaceZoom, {"Zones/BuySheriff", "SheriffPlace"}},
+        {"Customers", Start::Bot, nullptr, {}},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.rig);
+        auto store = engine::SettingsStore::openInMemory();
+        const game::SavedProgressAttachment attached(*store);
+        app::GameSession session(LARIAT_SOURCE_DIR "/assets", 5);
+        session.startAndSettle(kDt);
+        engine::Scene& scene = session.scene();
+        app::AutoplayBot bot(scene);
+        engine::SceneObject* rigObject = scene.find(std::string("FramingRigs/") + cut.rig);
+        ASSERT_NE(rigObject, nullptr);
+        engine::CameraRig* rig = rigObject->getComponent<engine::CameraRig>();
+        const game::ViewCaption* caption = rigObject->getComponent<game::ViewCaption>();
+        ASSERT_TRUE(rig && caption);
+        ASSERT_FALSE(caption->text.empty());
+        const std::vector<game::ViewCaptionBanner*> banners = scene.findComponents<game::ViewCaptionBanner>();
+        ASSERT_EQ(banners.size(), 1u) << "the interface layer has the caption";
+        const game::ViewCaptionBanner& banner = *banners.front();
+        engine::CameraDirector& director = scene.system<engine::CameraDirector>();
+
+        const bool playing = cut.start == Start::Bot;
+        if (playing) {
+            for (int i = 0; i < 120 * 60 && rig->priority != 10; ++i) {
+                bot.step();
+                scene.frame(kDt);
+            }
+            ASSERT_EQ(rig->priority, 10) << "the bot's first customers came within two minutes";
+        } else {
+            for (int i = 0; i < 90; ++i) scene.frame(kDt);
+            if (cut.start == Start::Expansion) {
+                const std::vector<game::ExpandGame*> expansions = scene.findComponents<game::ExpandGame>();
+                ASSERT_EQ(expansions.size(), 1u);
+                expansions.front()->ExpandLeftAreaS();
+            } else {
+                CameraController* cameras = CameraController::instance;
+                ASSERT_NE(cameras, nullptr);
+                cameras->startRoutine((cameras->*cut.move)());
+            }
+        }
+
+        std::string captionBefore = holderCaption(director);
+        bool heldBefore = false;
+        int looked = 0, captioned = 0, framesAfter = 0, customersSeen = 0;
+        std::vector<std::string> faults;
+        for (int i = 0; i < 10 * 60 && framesAfter < 30; ++i) {
+            if (playing) bot.step();
+            scene.frame(kDt);
+            // The interface reads the holder as the frame begins, so its words follow the view a frame later.
+            EXPECT_EQ(banner.shown(), captionBefore) << "frame " << i;
+            if (heldBefore && banner.shown() == caption->text) ++captioned;
+            captionBefore = holderCaption(director);
+            const bool holding = director.activeRig() == rig;
+            if (heldBefore && !holding) framesAfter = 1;
+            if (framesAfter > 0) ++framesAfter;
+            heldBefore = holding;
+            if (!holding || director.isBlending()) continue;
+            ++looked;
+            const std::vector<Subject> subjects = playing ? customersWalkingIn(scene) : objectsAt(scene, cut.subjects);
+            if (!playing) {
+                ASSERT_EQ(subjects.size(), cut.subjects.size()) << "every subject is in the level";
+            }
+            if (playing && subjects.size() > 1) ++customersSeen;
+            for (const glm::vec2 size : kSizes) {
+                if (std::string f = framingFault(scene, subjects, size); !f.empty() && faults.size() < 4)
+                    faults.push_back("frame " + std::to_string(i) + ": " + f);
+            }
+        }
+        EXPECT_GT(looked, 20) << "the rig held the view after its blend";
+        EXPECT_GT(captioned, looked) << "its caption was up while it held the view";
+        EXPECT_GT(framesAfter, 0) << "and it gave the view back";
+        for (const std::string& f : faults) ADD_FAILURE() << f;
+        if (playing) {
+            EXPECT_EQ(caption->text, "Customers are coming!");
+            EXPECT_GT(customersSeen, 30) << "customers walk in while the rig holds the view";
+            EXPECT_EQ(banner.shown(), "") << "the following rig has the view back, with no caption";
+        }
+    }
+}
+
+}  // namespace
