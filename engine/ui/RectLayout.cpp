@@ -16,6 +16,8 @@ void RectLayout::describe(FieldVisitor& v) {
     v.field("sizeDelta", sizeDelta);
     v.field("shrinkToFit", shrinkToFit);
     v.field("fitMargin", fitMargin);
+    v.field("clearCentre", clearCentre);
+    v.field("clearSize", clearSize);
 }
 
 RectLayout::Placement RectLayout::placementOf(const SceneObject& object) {
@@ -26,9 +28,40 @@ RectLayout::Placement RectLayout::placementOf(const SceneObject& object) {
     return parent;
 }
 
+float RectLayout::fitIn(const CanvasRect& room) const {
+    const glm::vec2 size = room.at(anchorMax) - room.at(anchorMin) + sizeDelta;
+    if (size.x <= 0.0f || size.y <= 0.0f) return 1.0f;
+    const glm::vec2 free = glm::max(room.size() - 2.0f * fitMargin, glm::vec2(0.0f));
+    return std::min({1.0f, free.x / size.x, free.y / size.y});
+}
+
+CanvasRect RectLayout::roomIn(const CanvasRect& parent) const {
+    if (clearSize.x <= 0.0f || clearSize.y <= 0.0f) return parent;
+    const glm::vec2 centre = parent.at(clearCentre);
+    const glm::vec2 half = clearSize * parent.size().y * 0.5f;
+    const glm::vec2 lo = glm::clamp(centre - half, parent.min, parent.max);
+    const glm::vec2 hi = glm::clamp(centre + half, parent.min, parent.max);
+    const CanvasRect rooms[] = {{{parent.min.x, hi.y}, parent.max},
+                                {parent.min, {lo.x, parent.max.y}},
+                                {{hi.x, parent.min.y}, parent.max}};
+    // Another room must beat the earlier ones by more than rounding, so a tie keeps the earlier room and
+    // the choice does not flicker between equal sides.
+    const CanvasRect* best = &rooms[0];
+    float bestFit = fitIn(*best);
+    for (const CanvasRect& room : rooms) {
+        const float fit = fitIn(room);
+        if (fit > bestFit + 1e-4f) {
+            best = &room;
+            bestFit = fit;
+        }
+    }
+    return *best;
+}
+
 RectLayout::Placement RectLayout::placeIn(const Placement& parent) const {
-    const glm::vec2 lo = parent.rect.at(anchorMin);
-    const glm::vec2 hi = parent.rect.at(anchorMax);
+    const CanvasRect room = roomIn(parent.rect);
+    const glm::vec2 lo = room.at(anchorMin);
+    const glm::vec2 hi = room.at(anchorMax);
     const glm::vec2 size = hi - lo + sizeDelta;
     const glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
 
@@ -39,9 +72,8 @@ RectLayout::Placement RectLayout::placeIn(const Placement& parent) const {
     const float len = glm::length(dir);
     dir = len > 1e-6f ? dir / len : glm::vec2(1.0f, 0.0f);
     glm::vec3 s = t.localScale();
-    if (shrinkToFit && size.x > 0.0f && size.y > 0.0f) {
-        const glm::vec2 room = glm::max(parent.rect.size() - 2.0f * fitMargin, glm::vec2(0.0f));
-        const float fit = std::min({1.0f, room.x / size.x, room.y / size.y});
+    if (shrinkToFit) {
+        const float fit = fitIn(room);
         s.x *= fit;
         s.y *= fit;
     }
@@ -106,8 +138,9 @@ glm::vec2 RectLayout::anchoredPositionForPixel(const glm::vec2& pixel) const {
     const float det = glm::determinant(glm::mat2(parent.toCanvas));
     if (std::abs(det) < 1e-9f) return anchoredPosition;
     const glm::vec2 inParent(glm::inverse(parent.toCanvas) * glm::vec3(atCanvas, 1.0f));
-    const glm::vec2 lo = parent.rect.at(anchorMin);
-    const glm::vec2 hi = parent.rect.at(anchorMax);
+    const CanvasRect room = roomIn(parent.rect);
+    const glm::vec2 lo = room.at(anchorMin);
+    const glm::vec2 hi = room.at(anchorMax);
     return inParent - (lo + (hi - lo) * pivot);
 }
 

@@ -18,6 +18,11 @@ class SceneObject;
 // local scale (x, y) and rotation about z apply around the pivot. With shrinkToFit on, the element
 // is also scaled down evenly (never up) until it fits its parent's rect less fitMargin on every side,
 // so a dialog made for a tall screen still fits a wide, low one; the factor carries to its children.
+// With a keep-clear area (clearSize above zero) the element is laid out, as though it were its parent,
+// in the room its parent's rect leaves above that area, left of it or right of it: the one it fits
+// best, needing the least shrinking (the earlier of those on a tie). The area is sized in fractions of
+// the parent's height, because what a perspective view shows at a fixed distance keeps its size in
+// proportion to the view's height however wide the view is.
 class RectLayout : public Component {
 public:
     glm::vec2 anchorMin{0.5f};          // lower-left anchor, fraction of the parent rect
@@ -27,6 +32,8 @@ public:
     glm::vec2 sizeDelta{100.0f};        // size minus the anchors' span, canvas units
     bool shrinkToFit = false;           // scale down evenly to fit inside the parent's rect
     glm::vec2 fitMargin{0.0f};          // room kept free on the left and right (x), top and bottom (y)
+    glm::vec2 clearCentre{0.5f};        // middle of the area to keep clear, fraction of the parent rect
+    glm::vec2 clearSize{0.0f};          // size of that area, fractions of the parent's height (0: none)
 
     // A rect in an element's own units (origin at its pivot) and how those units map to canvas units.
     struct Placement {
@@ -41,6 +48,9 @@ public:
     static Placement placementOf(const SceneObject& object);
     // This element laid out inside a parent placed at `parent`.
     Placement placeIn(const Placement& parent) const;
+    // The part of a parent rect (the parent's own units) the element is laid out in: the whole of it, or
+    // the room chosen beside the keep-clear area.
+    CanvasRect roomIn(const CanvasRect& parent) const;
 
     Placement placement() const;                 // placementOf(its object)
     CanvasRect rect() const;                     // its own rect, own units, origin at the pivot
@@ -56,6 +66,9 @@ public:
     bool placePivotAtPixel(const glm::vec2& pixel);
     // The anchoredPosition that would put the pivot on `pixel`, for tweens; the current one when there is none.
     glm::vec2 anchoredPositionForPixel(const glm::vec2& pixel) const;
+
+private:
+    float fitIn(const CanvasRect& room) const;  // how far it must shrink (1: not at all) to fit into `room`
 };
 
 }  // namespace engine

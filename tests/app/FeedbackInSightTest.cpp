@@ -31,6 +31,7 @@
 #include "engine/scene/TemplateRef.h"
 #include "engine/scene/Transform.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectLayout.h"
 #include "game/animals/AnimalController.h"
@@ -40,6 +41,7 @@
 #include "game/ranch/MoneyManager.h"
 #include "game/shop/BuyAnywhereTrigger.h"
 #include "game/ui/UIManager.h"
+#include "WindowShapes.h"
 #include "support/VirtualDisplay.h"
 
 namespace {
@@ -76,6 +78,24 @@ engine::CanvasRect projected(engine::Scene& scene, const engine::SceneObject& ob
     return r;
 }
 
+// The parts of `o` and below it that draw on the screen now.
+void collectShown(const engine::SceneObject& o, std::vector<const engine::SceneObject*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (o.getComponent<engine::RectLayout>() && o.getComponent<engine::Graphic>()) out.push_back(&o);
+    for (std::size_t i = 0; i < o.transform().childCount(); ++i) collectShown(o.transform().child(i).object(), out);
+}
+
+// The one part named `name` at or below `o`, or null.
+const engine::SceneObject* findPart(const engine::SceneObject& o, const std::string& name) {
+    if (o.name() == name) return &o;
+    for (std::size_t i = 0; i < o.transform().childCount(); ++i)
+        if (const engine::SceneObject* found = findPart(o.transform().child(i).object(), name)) return found;
+    return nullptr;
+}
+
+// Bold letters this many pixels to the em or more still read on a phone or a monitor.
+constexpr float kReadablePixels = 13.0f;
+
 class FeedbackInSight : public ::testing::Test {
 protected:
     // The first level for a player who has the zones keyed `bought` and the top capacity upgrade (the
@@ -95,9 +115,9 @@ protected:
         for (int i = 0; i < n; ++i) scene().frame(kDt);
     }
     // The display at `size`, and time for the following camera to frame it and the cowboy where he stands.
-    void view(const glm::vec2& size) {
+    void view(const glm::vec2& size, int settle = 90) {
         scene().system<engine::Display>().setSize(size);
-        frames(90);
+        frames(settle);
     }
     // An animal of `kind` caught by the cowboy the way the lasso ends a catch, landed on his stack.
     engine::SceneObject& catchOne(const std::string& kind) {
@@ -211,22 +231,68 @@ TEST_F(FeedbackInSight, APriceBeingPaidStandsClearOfTheCowboyWhereverHeStandsOnT
     EXPECT_TRUE(pad.contains(price->screenRect().centre()));
 }
 
-TEST_F(FeedbackInSight, TheLevelUpTitleLeavesTheCowboyInSight) {
+// The level-up screen and the sheriff's badge come up while he plays: at every window shape the interface
+// must fit, no part of them (the title, the burst, the picture, the number, the badge, its caption) covers
+// him where the following rig shows him, every part lies on the screen, and the words stay big enough to read.
+TEST_F(FeedbackInSight, TheLevelUpAndBadgeScreensLeaveTheCowboyInSight) {
     begin();
-    engine::SceneObject* screen = scene().find("Interface/LevelUp");
-    ASSERT_NE(screen, nullptr);
-    for (const glm::vec2& size : kSizes) {
-        SCOPED_TRACE(std::to_string(int(size.x)) + " x " + std::to_string(int(size.y)));
-        view(size);
-        game::UIManager::Instance->LevelUp("portrait-sheep");
-        frames(30);
-        ASSERT_GT(screen->transform().localScale().x, 0.99f) << "the screen is up";
-        const engine::CanvasRect body = projected(scene(), *cowboy, false);
-        const engine::CanvasRect title = scene().find("Interface/LevelUp/Title")->getComponent<engine::RectLayout>()->screenRect();
-        EXPECT_FALSE(title.overlaps(body)) << "LEVEL UP! " << describe(title) << ", cowboy " << describe(body);
-        EXPECT_GE(title.min.y, 0.0f) << "on the screen";
-        EXPECT_LE(title.max.y, size.y) << "on the screen";
-        frames(150);  // the screen goes again
+    struct Screen {
+        const char* path;
+        const char* words;  // the part whose letters must stay readable
+        const char* flier;  // the part a star flies off to the HUD from, or null
+        void (*show)(game::UIManager&);
+    };
+    const Screen screens[] = {
+        {"Interface/LevelUp", "Title", nullptr, [](game::UIManager& u) { u.LevelUp("portrait-sheep"); }},
+        {"Interface/SheriffBadge", "Caption", "Badge", [](game::UIManager& u) { u.SherifRozetCollected(); }},
+    };
+    game::UIManager* ui = game::UIManager::Instance;
+    ASSERT_NE(ui, nullptr);
+    for (const Screen& s : screens) {
+        engine::SceneObject* screen = scene().find(s.path);
+        ASSERT_NE(screen, nullptr) << s.path;
+        for (const glm::vec2& size : hudtest::kWindowShapes) {
+            SCOPED_TRACE(std::string(s.path) + " at " + std::to_string(int(size.x)) + " x " + std::to_string(int(size.y)));
+            view(size, 2);
+            s.show(*ui);
+            frames(30);
+            ASSERT_GT(screen->transform().localScale().x, 0.99f) << "the screen is up";
+            const engine::CanvasRect body = projected(scene(), *cowboy, false);
+            ASSERT_GT(body.min.y, 0.0f) << "he is in the view " << describe(body);
+            ASSERT_LT(body.max.y, size.y) << "he is in the view " << describe(body);
+            std::vector<const engine::SceneObject*> parts;
+            collectShown(*screen, parts);
+            ASSERT_GE(parts.size(), 2u) << "the screen shows its parts";
+            for (const engine::SceneObject* part : parts) {
+                const engine::CanvasRect shown = part->getComponent<engine::RectLayout>()->screenRect();
+                EXPECT_FALSE(shown.overlaps(body)) << part->name() << " " << describe(shown) << ", cowboy " << describe(body);
+                EXPECT_GE(shown.min.x, 0.0f) << part->name() << " on the screen " << describe(shown);
+                EXPECT_LE(shown.max.x, size.x) << part->name() << " on the screen " << describe(shown);
+                EXPECT_GE(shown.min.y, 0.0f) << part->name() << " on the screen " << describe(shown);
+                EXPECT_LE(shown.max.y, size.y) << part->name() << " on the screen " << describe(shown);
+            }
+            const engine::SceneObject* words = findPart(*screen, s.words);
+            ASSERT_NE(words, nullptr) << s.words;
+            engine::Label* label = words->getComponent<engine::Label>();
+            const float letters = label->fittedFontSize() * label->object().getComponent<engine::RectLayout>()->screenRect().size().y /
+                                  label->object().getComponent<engine::RectLayout>()->rect().size().y;
+            EXPECT_GE(letters, kReadablePixels) << "\"" << label->text << "\" letters of " << letters << " pixels";
+            if (s.flier) {
+                // The star copy's first place, a frame into its flight, is on the badge as it was shown.
+                const engine::CanvasRect from = findPart(*screen, s.flier)->getComponent<engine::RectLayout>()->screenRect();
+                const glm::vec2 home = ui->sherifYildiziDefault->getComponent<engine::RectLayout>()->pivotPixel();
+                const engine::SceneObject* before = ui->currrentSherif.get();
+                int waited = 0;
+                for (; waited < 120 && ui->currrentSherif.get() == before; ++waited) frames(1);
+                ASSERT_NE(ui->currrentSherif.get(), before) << "a star flies off";
+                const glm::vec2 start = ui->currrentSherif->getComponent<engine::RectLayout>()->pivotPixel();
+                const glm::vec2 nearest = glm::clamp(start, from.min, from.max);
+                EXPECT_LE(glm::distance(start, nearest), 0.1f * glm::distance(from.centre(), home))
+                    << "the star starts at (" << start.x << ", " << start.y << "), the badge is " << describe(from);
+            }
+            frames(150);  // the screen goes again
+            EXPECT_LT(screen->transform().localScale().x, 0.01f) << "the screen went";
+        }
     }
 }
 
@@ -306,11 +372,13 @@ protected:
 
     // Plays `frames` frames of the first level in a window of `size`, calling `step(frame, session)` before
     // each, then `check(scene, picture)` with the last frame's picture (rows from the top, RGB).
+    // `tag` tells apart the pictures of one test at one size.
     void shoot(glm::ivec2 size, int frames, const std::function<void(int, app::GameSession&)>& step,
-               const std::function<void(engine::Scene&, const unsigned char*, int, int)>& check) {
-        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+               const std::function<void(engine::Scene&, const unsigned char*, int, int)>& check,
+               const std::string& tag = "") {
+        SCOPED_TRACE(tag + " " + std::to_string(size.x) + " x " + std::to_string(size.y));
         const std::string png = (folder / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                           "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png"))
+                                           tag + "-" + std::to_string(size.x) + "x" + std::to_string(size.y) + ".png"))
                                     .string();
         auto store = engine::SettingsStore::openInMemory();
         const game::SavedProgressAttachment progress(*store);
@@ -422,3 +490,42 @@ TEST_F(FeedbackPicture, PayingAtAZoneShowsThePriceAboveTheCowboy) {
 }
 
 }  // namespace
+
+// The level-up screen and the sheriff's badge drawn in the real window while he stands in the level: their
+// gold where the layout puts the burst and the badge, and none of it on him.
+TEST_F(FeedbackPicture, TheLevelUpAndBadgeScreensAreDrawnBesideTheCowboy) {
+    if (!underDisplay()) {
+        if (skipped) GTEST_SKIP() << "xvfb-run is not installed";
+        return;
+    }
+    struct Screen {
+        const char* name;
+        const char* gold;  // the part drawn in the screen's gold
+        int shownAt;       // frames after it is called for when it stands at full size
+        void (*show)(game::UIManager&);
+    };
+    const Screen screens[] = {
+        {"LevelUp", "Interface/LevelUp/Burst", 25, [](game::UIManager& u) { u.LevelUp("portrait-sheep"); }},
+        {"SheriffBadge", "Interface/SheriffBadge/Badge", 35, [](game::UIManager& u) { u.SherifRozetCollected(); }},
+    };
+    const auto gold = [](int r, int g, int b) { return r > 200 && g > 150 && b < 110 && r - b > 120; };
+    for (const Screen& screen : screens) {
+        for (const glm::ivec2 size : {glm::ivec2(540, 960), glm::ivec2(1280, 720), glm::ivec2(1600, 500)}) {
+            shoot(
+                size, 100 + screen.shownAt,
+                [&](int frame, app::GameSession&) {
+                    if (frame == 100) screen.show(*game::UIManager::Instance);
+                },
+                [&](engine::Scene& scene, const unsigned char* rgb, int w, int h) {
+                    const engine::CanvasRect part = scene.find(screen.gold)->getComponent<engine::RectLayout>()->screenRect();
+                    const engine::CanvasRect body = projected(scene, *scene.find("Cowboy"), false);
+                    ASSERT_FALSE(part.overlaps(body)) << describe(part) << ", cowboy " << describe(body);
+                    const int shown = count(rgb, w, h, part, gold);
+                    EXPECT_GT(shown, int(part.size().x * part.size().y * 0.2f)) << "gold in " << describe(part);
+                    EXPECT_LT(count(rgb, w, h, body, gold), int(body.size().x * body.size().y * 0.02f))
+                        << "gold on the cowboy " << describe(body);
+                },
+                screen.name);
+        }
+    }
+}

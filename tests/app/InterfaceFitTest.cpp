@@ -17,6 +17,7 @@
 #include <stb/stb_image.h>  // the implementation is in ScreenshotTest.cpp
 
 #include "HudPanels.h"
+#include "WindowShapes.h"
 #include "app/GameSession.h"
 #include "app/WindowRun.h"
 #include "engine/render/Display.h"
@@ -48,9 +49,24 @@ bool inside(const engine::CanvasRect& inner, const engine::CanvasRect& outer) {
            inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
 }
 
+// A line for each part below `o`, however deep, that shows and sticks out of `overlay`'s rect `bounds`.
+void addPartsOutside(const engine::SceneObject& o, const engine::SceneObject& overlay, const engine::CanvasRect& bounds,
+                     std::string& problems) {
+    for (std::size_t i = 0; i < o.transform().childCount(); ++i) {
+        const engine::SceneObject& part = o.transform().child(i).object();
+        if (!part.activeInHierarchy()) continue;
+        const engine::RectLayout* r = part.getComponent<engine::RectLayout>();
+        if (r && !inside(r->canvasRect(), bounds)) {
+            problems += part.name() + " " + describe(r->canvasRect()) + " sticks out of " + overlay.name() + " " +
+                        describe(bounds) + "\n";
+        }
+        addPartsOutside(part, overlay, bounds, problems);
+    }
+}
+
 // Everything wrong with the HUD and the overlay at `overlayPath` as the display is now, one line each;
 // empty when nothing is: every HUD panel and the overlay lie on the screen, no two of them overlap and
-// nothing the overlay shows sticks out of it.
+// no part of the overlay, however deep, sticks out of it.
 std::string panelProblems(engine::Scene& scene, const std::string& overlayPath) {
     std::string problems;
     engine::SceneObject* hud = scene.find("Interface/Hud");
@@ -74,14 +90,7 @@ std::string panelProblems(engine::Scene& scene, const std::string& overlayPath) 
             }
         }
     }
-    for (std::size_t i = 0; i < overlay->transform().childCount(); ++i) {
-        engine::SceneObject& o = overlay->transform().child(i).object();
-        const engine::RectLayout* r = o.getComponent<engine::RectLayout>();
-        if (r && o.activeInHierarchy() && !inside(r->canvasRect(), overlayRect)) {
-            problems += o.name() + " " + describe(r->canvasRect()) + " sticks out of " + overlay->name() + " " +
-                        describe(overlayRect) + "\n";
-        }
-    }
+    addPartsOutside(*overlay, *overlay, overlayRect, problems);
     return problems;
 }
 
@@ -103,11 +112,7 @@ std::string layoutProblems(engine::Scene& scene) {
     return problems;
 }
 
-// Tall, square, wide, narrower than 9:16 and wide and low.
-const std::vector<glm::vec2> kWindowShapes = {
-    {540, 960},   {720, 1280}, {1080, 1920}, {720, 860},   {700, 900},  {800, 800},  {1366, 768},
-    {1280, 720},  {1920, 1080}, {1600, 500}, {1280, 400},  {2560, 1080}, {3000, 600}, {400, 300},
-    {400, 960},   {360, 900},  {320, 960}};
+using hudtest::kWindowShapes;
 
 // Finishes the level through the HUD's button, as a player would; the card fades in over the next frames.
 testing::AssertionResult finishLevel(engine::Scene& scene) {

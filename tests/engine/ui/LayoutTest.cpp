@@ -100,6 +100,48 @@ TEST_F(Layout, ShrinkToFitScalesDownEvenlyUntilTheParentLessItsMarginHoldsIt) {
     expectRect(wide.canvasRect(), {290, 935}, {790, 1185}, "a scale of its own (a tween's) applies on top");
 }
 
+// A box made for a tall screen (900 x 640, hung 340 below the top) beside an area it must keep clear,
+// sized in fractions of the parent's height like a figure in a perspective view.
+TEST_F(Layout, AKeepClearAreaPutsTheElementInTheRoomWhereItStandsBiggest) {
+    struct Case {
+        const char* what;
+        glm::vec2 parent;       // size of the parent rect, its corner at the canvas origin
+        glm::vec2 clearCentre;  // fractions of the parent
+        glm::vec2 clearSize;    // fractions of the parent's height
+        glm::vec2 min, max;     // expected canvas rect
+    };
+    const Case cases[] = {
+        {"tall: above the area, whole", {1080, 1920}, {0.5f, 0.38f}, {0.09f, 0.1f}, {90, 940}, {990, 1580}},
+        // Above: 1840 x 290 of free room, 0.45 of its size; left: 831 x 700, 0.92; right as left.
+        {"wide: the left of a tie", {1920, 1080}, {0.5f, 0.38f}, {0.09f, 0.1f}, {40, 740 - 640 * 831.4f / 900}, {871.4f, 740}},
+        {"wide, area left of the middle: right, whole", {1920, 1080}, {0.3f, 0.38f}, {0.09f, 0.1f}, {822.3f, 100},
+         {1722.3f, 740}},
+        {"wide, area right of the middle: left, whole", {1920, 1080}, {0.7f, 0.38f}, {0.09f, 0.1f}, {197.7f, 100},
+         {1097.7f, 740}},
+        // Above the area's top at 0.95 there is no room; left of it 943 x 700 of free room.
+        {"area high up: left, whole", {2100, 1080}, {0.5f, 0.9f}, {0.05f, 0.1f}, {61.5f, 100}, {961.5f, 740}},
+        {"no area: the whole parent, over the middle", {1920, 1080}, {0.5f, 0.38f}, {0, 0}, {510, 100}, {1410, 740}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RectLayout& parent = element(std::string(c.what) + " parent", nullptr, {0, 0}, {0, 0}, c.parent);
+        parent.pivot = {0, 0};
+        RectLayout& box = element(c.what, &parent.object(), {0.5f, 1.0f}, {0, -340}, {900, 640});
+        box.pivot = {0.5f, 1.0f};
+        box.shrinkToFit = true;
+        box.fitMargin = {40, 190};
+        box.clearCentre = c.clearCentre;
+        box.clearSize = c.clearSize;
+        expectRect(box.canvasRect(), c.min, c.max, "laid out in its room");
+
+        // Placed by pixel in its room, the pivot lands on that pixel (a flight starting from it starts there).
+        const glm::vec2 target = box.pivotPixel() + glm::vec2(-15, 25);
+        ASSERT_TRUE(box.placePivotAtPixel(target));
+        EXPECT_NEAR(box.pivotPixel().x, target.x, 1e-2f);
+        EXPECT_NEAR(box.pivotPixel().y, target.y, 1e-2f);
+    }
+}
+
 TEST_F(Layout, ScreenRectIsCanvasRectTimesTheScale) {
     scene.system<Display>().setSize({540, 960});
     RectLayout& r = element("Button", nullptr, {1, 0}, {-100, 100}, {100, 100});
