@@ -8,6 +8,7 @@
 #include "game/animals/AnimalController.h"
 #include "game/auction/AuctionController.h"
 #include "game/auction/AuctionDropAnimalPlace.h"
+#include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
 #include "game/core/Events.h"
 #include "game/ranch/CashBoxController.h"
@@ -323,7 +324,15 @@ engine::SceneObject* AutoplayBot::chooseAuction(float dt) {
 
 void AutoplayBot::lookAround() {
     engine::SceneObject* player = player_.get();
-    if (!player || !player->activeInHierarchy()) player_ = scene_.findWithTag("Player");
+    // The one walking cowboy, on foot or on the horse: the hired hand bears the same tag, and the
+    // cowboy on foot goes untagged for a moment while he takes the horse's load on.
+    if (!player || !player->activeInHierarchy()) {
+        player_ = {};
+        for (game::PlayerMovement* walk : scene_.findComponents<game::PlayerMovement>()) {
+            player_ = &walk->object();
+            break;
+        }
+    }
     if (!stick_) stick_ = scene_.findComponent<engine::Joystick>(true);
     if (--pensAge_ <= 0) {
         pensAge_ = 30;
@@ -366,6 +375,7 @@ glm::vec2 AutoplayBot::steer(const glm::vec3& from, const glm::vec3& to) {
 void AutoplayBot::observe() {
     lookAround();
     count();
+    rider_.observe();
     countMoney();
     countShopping();
     countAuction();
@@ -375,6 +385,7 @@ void AutoplayBot::observe() {
 void AutoplayBot::step() {
     lookAround();
     count();
+    rider_.observe();
     countMoney();
     countShopping();
     countAuction();
@@ -400,13 +411,23 @@ void AutoplayBot::step() {
     if (!selling && !carrying && shopping_) selling = chooseZone(at);
     if (!selling && (!carrying || longLine)) selling = chooseSelling(at);
     if (!selling && !carrying && shopping_) selling = chooseUpgrade(at);
-    engine::SceneObject* animal = (selling || (stack && stack->isFull())) ? nullptr : chooseAnimal(at);
+    // Off the horse with a load, pen it all before catching more (unless what is left has nowhere to go).
+    const bool unloading = rider_.unloading() && chooseDelivery();
+    engine::SceneObject* animal = (selling || (stack && stack->isFull()) || unloading) ? nullptr : chooseAnimal(at);
+    // Riding: empty-handed on foot, mount the horse when it stands ready; on it, catch as on foot and
+    // with a load ride into the dismount zone rather than into a pen.
+    const bool riding = rider_.riding();
+    engine::SceneObject* horse = (selling || carrying || riding) ? nullptr : rider_.horseToMount();
     // With the sheriff's star the mission leads (the lasso stays idle until the cave is entered), and
     // inside the cave it is all there is.
     if (engine::SceneObject* mission = sheriff_.goal(at, carrying)) {
         goal = mission;
     } else if (selling) {
         goal = selling;
+    } else if (horse) {
+        goal = horse;
+    } else if (riding && carrying && (!animal || stack->isFull())) {
+        goal = rider_.dismountZone(at);
     } else if (!animal && carrying) {
         goal = chooseDelivery();
     } else {
@@ -485,7 +506,9 @@ nlohmann::json AutoplayBot::report() const {
             {"outlawsHandedIn", sheriff_.outlawsHandedIn()},
             {"starsEarned", sheriff_.starsEarned()},
             {"caveVisits", sheriff_.caveVisits()},
-            {"caveAnimalsSold", sheriff_.caveAnimalsSold()}};
+            {"caveAnimalsSold", sheriff_.caveAnimalsSold()},
+            {"mounts", rider_.mounts()},
+            {"dismounts", rider_.dismounts()}};
 }
 
 int AutoplayBot::caughtTotal() const { return total(caughtByKind_); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AutoplaySheriff.h"
+#include "app/AutoplayRider.h"
 #include "engine/scene/Handle.h"
 #include "game/core/Enums.h"
 
@@ -37,6 +38,9 @@ namespace app {
 // walks over the money pile, and goes back to catching. Something carried that has nowhere to go does
 // not count as a load. Counts what it caught, penned and sold per kind, the money, coins and customers
 // for the run's report.
+// Once the horse is bought it rides: empty-handed it walks into the parked horse, catches from the
+// saddle, and with a load rides into the dismount zone, where the cowboy on foot takes the animals on;
+// the report counts the rides too.
 class AutoplayBot {
 public:
     explicit AutoplayBot(engine::Scene& scene);
@@ -52,7 +56,7 @@ public:
     void setShopping(bool shopping) { shopping_ = shopping; }
     // {"caught": {kind: n}, "penned": {kind: n}, "mostCarried": n, "capacity": n, "moneyEarned": x,
     //  "moneySpent": x, "coinsCollected": n, "customersServed": n, "moneyObjectsMade": n, "zonesBought": n,
-    //  "upgradesBought": n, "goldenSold": n, "auctionMoney": x} so far.
+    //  "upgradesBought": n, "goldenSold": n, "auctionMoney": x} so far, and "mounts": n, "dismounts": n.
     nlohmann::json report() const;
     int caughtTotal() const;  // animals that reached the stack
     int pennedTotal() const;  // animals that reached a pen
@@ -64,6 +68,8 @@ public:
     int moneyObjectsMade() const { return static_cast<int>(moneys_.size()); }  // money objects laid on piles
     int zonesBought() const { return static_cast<int>(bought_.size()); }  // buy zones paid off during the run
     int upgradesBought() const { return upgrades_; }     // upgrade levels bought during the run
+    int mounts() const { return rider_.mounts(); }        // times the cowboy got on the horse
+    int dismounts() const { return rider_.dismounts(); }  // times he got off it again
     int goldenSold() const { return static_cast<int>(goldenSold_.size()); }  // golden animals put up at the ring
     const AutoplaySheriff& sheriff() const { return sheriff_; }  // the sheriff's mission and its counts
     float auctionMoney() const { return static_cast<float>(auctionCoins_); }  // coins the ring's pile sent to the HUD
@@ -146,6 +152,8 @@ private:
     float ringWaitFor_ = 0.0f;
     int auctionCoins_ = 0;
     bool ringWasTaken_ = false;  // the ring's pile was being collected at the last look
+
+    AutoplayRider rider_{scene_};  // the horse: when it is ready, where to get off, the rides counted
 
     engine::Ref<game::CashierScript> cashier_;
     bool paidThisVisit_ = false;  // stood in the cashier since the line last formed

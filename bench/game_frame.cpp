@@ -1,6 +1,7 @@
 // Whole-game cost per frame, headless: the launch scene with the interface layer, the first level with
 // its whole chain of zones bought (every pen open, its spawner full), the bot playing and selling, so that customers walk the
-// pens, queue and are paid every few seconds. Prints the median and 99th percentile of one frame's time.
+// pens, queue and are paid every few seconds. Prints the median and 99th percentile of one frame's time,
+// over the whole minute and over its frames in which the cowboy rides the horse.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -77,6 +78,7 @@ int main() {
     }
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
+    std::vector<double> ridingMs;
     const int servedBefore = bot.customersServed();
     long long customerFrames = 0;
     int mostCustomers = 0;
@@ -87,6 +89,8 @@ int main() {
         const auto begin = std::chrono::steady_clock::now();
         scene.frame(kFrame);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        if (const auto* stack = game::PlayerStackController::Instance; stack && stack->isHorsePlayer)
+            ridingMs.push_back(ms.back());
         const int about = game::GameManager::Instance ? game::GameManager::Instance->customerCount : 0;
         customerFrames += about;
         mostCustomers = std::max(mostCustomers, about);
@@ -100,5 +104,11 @@ int main() {
     std::printf("bench game_session_start_check: %.1f ms\n", sessionMs);
     std::printf("bench game_frame_median: %.3f ms\n", ms[ms.size() / 2]);
     std::printf("bench game_frame_p99: %.3f ms\n", ms[ms.size() * 99 / 100]);
+    std::sort(ridingMs.begin(), ridingMs.end());
+    std::printf("%zu of those frames riding, %d mounts\n", ridingMs.size(), bot.mounts());
+    if (!ridingMs.empty()) {
+        std::printf("bench game_frame_riding_median: %.3f ms\n", ridingMs[ridingMs.size() / 2]);
+        std::printf("bench game_frame_riding_p99: %.3f ms\n", ridingMs[ridingMs.size() * 99 / 100]);
+    }
     return 0;
 }

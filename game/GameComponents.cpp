@@ -16,8 +16,12 @@
 #include "game/core/GameManager.h"
 #include "game/core/PoolSystem.h"
 #include "game/player/AnimalCatcher.h"
+#include "game/player/HorseBuyScript.h"
+#include "game/player/HorseController.h"
+#include "game/player/MakeItPlayerAgain.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
+#include "game/player/PlayerWithHorseController.h"
 #include "game/player/RopeMovement.h"
 #include "game/player/StackTopLabel.h"
 #include "game/ranch/CashBoxController.h"
@@ -74,6 +78,10 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<PlayerStackController>("PlayerStackController");
     registry.add<AnimalCatcher>("AnimalCatcher");
     registry.add<RopeMovement>("RopeMovement");
+    registry.add<HorseBuyScript>("HorseBuyScript");
+    registry.add<PlayerWithHorseController>("PlayerWithHorseController");
+    registry.add<HorseController>("HorseController");
+    registry.add<MakeItPlayerAgain>("MakeItPlayerAgain");
     registry.add<StackTopLabel>("StackTopLabel");
     registry.add<AnimalController>("AnimalController");
     registry.add<AnimalSpawner>("AnimalSpawner");

@@ -6,6 +6,7 @@
 #include "game/core/GameIcons.h"
 #include "game/core/GamePoses.h"
 #include "game/core/GameSounds.h"
+#include "game/core/RidingPoses.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void registerGameContent() {
     registerGameIcons();
     registerGameSounds();
     registerGamePoses();
+    registerRidingPoses();
     // The texts are Turkish and prices are in lira; the order keeps the atlas as it always was.
     std::u32string letters;
     for (char32_t c = 0x20; c < 0x7F; ++c) letters.push_back(c);

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/PoseAnimator.h"
+#include "game/core/PoseTurns.h"
 
 namespace game {
 
@@ -19,10 +20,9 @@ using engine::PoseLayout;
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
-glm::quat about(const glm::vec3& axis, float degrees) { return glm::angleAxis(glm::radians(degrees), axis); }
-glm::quat aboutX(float degrees) { return about({1, 0, 0}, degrees); }
-glm::quat aboutY(float degrees) { return about({0, 1, 0}, degrees); }
-glm::quat aboutZ(float degrees) { return about({0, 0, 1}, degrees); }
+using poses::aboutX;
+using poses::aboutY;
+using poses::aboutZ;
 
 void lasso(const PoseLayout& layout, float time, ModelPose& out) {
     const PartRole swinging = layout.hasRole(PartRole::ArmRight) ? PartRole::ArmRight : PartRole::ArmLeft;

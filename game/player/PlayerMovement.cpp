@@ -15,6 +15,7 @@ void PlayerMovement::describe(engine::FieldVisitor& v) {
     v.field("anim", anim);
     v.field("speed", speed);
     v.field("_rotationFactorPerFrame", _rotationFactorPerFrame);
+    v.field("horseController", horseController);
 }
 
 void PlayerMovement::onCreate() {
@@ -47,11 +48,14 @@ void PlayerMovement::PlayerMovementHandler() {
     _direction = forward * h - right * v;
 
     engine::StateMachine* machine = anim.get();
+    HorseController* horse = horseController.get();
     if (glm::dot(_direction, _direction) < 1e-10f) {
         if (machine) machine->setBool(TagManager::WALKING_BOOL_ANIM, false);
+        if (horse) horse->HorseRunningFalse();
     } else {
         if (machine) machine->setBool(TagManager::WALKING_BOOL_ANIM, true);
         HandleRotation(_direction);
+        if (horse) horse->HorseRunningTrue();
     }
 
     // Rebuilt every frame, so the downward term never accumulates into a fall speed.

@@ -6,12 +6,14 @@
 #include "engine/physics/CapsuleMover.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Joystick.h"
+#include "game/player/HorseController.h"
 
 namespace game {
 
 // Turns the on-screen joystick into the cowboy's walk: a ground direction from the two axes, a smooth
 // turn toward it, the walking pose, and one capsule move a frame with a steady downward term that keeps
 // him pressed to the ground. The lasso slows him through `speedSlower`; freezing him is switching this off.
+// On the riding cowboy it also makes the horse run while the stick is off centre.
 class PlayerMovement : public engine::Component {
 public:
     engine::Ref<engine::Joystick> _joystick;              // the scene's joystick, found when created
@@ -21,6 +23,7 @@ public:
     static constexpr float gravity = 35.0f;               // downward term of each frame's displacement
     float speed = 6.0f;                                   // base walking speed, metres per second
     float _rotationFactorPerFrame = 1.0f;                 // turn rate factor
+    engine::Ref<HorseController> horseController;         // the horse ridden (riding cowboy only)
     float upgradeSpeed = 1.0f;                            // multiplier saved under "upgrade"
     float speedSlower = 1.0f;                             // 0.6 while a lasso catch runs, else 1
 
