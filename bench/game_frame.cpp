@@ -1,7 +1,7 @@
 // Whole-game cost per frame, headless: the launch scene with the interface layer, the first level with
 // its whole chain of zones bought (every pen open, its spawner full), the bot playing and selling, so that customers walk the
 // pens, queue and are paid every few seconds. Prints the median and 99th percentile of one frame's time,
-// over the whole minute and over its frames in which the cowboy rides the horse.
+// over that minute and over the frames of a further minute in which the cowboy rides the horse.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/core/SavedProgressAttachment.h"
+#include "game/player/HorseBuyScript.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ranch/DropAnimalPlaceTrigger.h"
 
@@ -78,7 +79,6 @@ int main() {
     }
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
-    std::vector<double> ridingMs;
     const int servedBefore = bot.customersServed();
     long long customerFrames = 0;
     int mostCustomers = 0;
@@ -89,11 +89,34 @@ int main() {
         const auto begin = std::chrono::steady_clock::now();
         scene.frame(kFrame);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
-        if (const auto* stack = game::PlayerStackController::Instance; stack && stack->isHorsePlayer)
-            ridingMs.push_back(ms.back());
         const int about = game::GameManager::Instance ? game::GameManager::Instance->customerCount : 0;
         customerFrames += about;
         mostCustomers = std::max(mostCustomers, about);
+    }
+    // Then a minute on the horse: whenever the cowboy is on foot and the horse stands at home, what he
+    // carries is taken off stage and he is put into the horse; the bot rides on from there (catching,
+    // riding in to get off). The busy ranch keeps a full-chain bot carrying for good otherwise.
+    std::vector<double> ridingMs;
+    engine::SceneObject* cowboy = scene.find("Cowboy");
+    const auto* horse = scene.findComponent<game::HorseBuyScript>();
+    for (int i = 0; i < kMeasuredFrames; ++i) {
+        game::PlayerStackController* stack = game::PlayerStackController::Instance;
+        if (cowboy && horse && stack && cowboy->activeSelf() && cowboy->compareTag("Player") && !horse->isAgentMoving &&
+            horse->isActiveAndEnabled()) {
+            for (const engine::ObjectRef& item : std::vector<engine::ObjectRef>(stack->itemsOnPlayer)) {
+                stack->Pop(item);
+                if (engine::SceneObject* o = item.get()) {
+                    stack->lowerMarkerFor(false, *o);
+                    scene.destroy(*o);
+                }
+            }
+            cowboy->transform().setPosition(horse->transform().position());
+        }
+        bot.step();
+        const auto begin = std::chrono::steady_clock::now();
+        scene.frame(kFrame);
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        if (stack && stack->isHorsePlayer) ridingMs.push_back(took);
     }
     std::sort(ms.begin(), ms.end());
     std::printf("%zu objects, the bot caught %d and penned %d\n", scene.objectCount(), bot.caughtTotal(),
@@ -105,7 +128,8 @@ int main() {
     std::printf("bench game_frame_median: %.3f ms\n", ms[ms.size() / 2]);
     std::printf("bench game_frame_p99: %.3f ms\n", ms[ms.size() * 99 / 100]);
     std::sort(ridingMs.begin(), ridingMs.end());
-    std::printf("%zu of those frames riding, %d mounts\n", ridingMs.size(), bot.mounts());
+    std::printf("then %zu frames riding, %d mounts and %d dismounts in all\n", ridingMs.size(), bot.mounts(),
+                bot.dismounts());
     if (!ridingMs.empty()) {
         std::printf("bench game_frame_riding_median: %.3f ms\n", ridingMs[ridingMs.size() / 2]);
         std::printf("bench game_frame_riding_p99: %.3f ms\n", ridingMs[ridingMs.size() * 99 / 100]);
