@@ -11,7 +11,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/core/TagManager.h"
-#include "game/player/AnimalCatcher.h"
+#include "game/player/DropEntry.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ui/TutorialController.h"
 
@@ -54,15 +54,7 @@ void DropAnimalPlaceTrigger::onTriggerStay(engine::Volume& other) {
     // Nothing carried: the pen stays blocked until the player steps out and back in.
     if (!stack || stack->itemsOnPlayer.empty()) return;
 
-    std::vector<engine::ComponentRefBase> dropables;
-    // Carried animals are children of the player, so the droppable parts are found below him.
-    for (engine::Component* part : other.object().getComponentsInChildren<engine::Component>())
-        if (dynamic_cast<IDropable*>(part)) dropables.push_back(part->refBase());
-    startRoutine(DropAllChildren(std::move(dropables)));
-
-    if (auto* catcher = other.object().getComponentInChildren<AnimalCatcher>(true))
-        if (engine::SceneObject* label = catcher->maxWriting.get()) label->setActive(false);
-    if (engine::SceneObject* sign = maxForHorse.get()) sign->setActive(false);
+    startRoutine(DropAllChildren(DropEntry::Begin(other.object(), maxForHorse.get())));
     if (isTutroialBuy) CheckTutoril();
 }
 
