@@ -14,9 +14,11 @@
 #include "engine/physics/BoxVolume.h"
 #include "engine/physics/SphereVolume.h"
 #include "engine/ui/Joystick.h"
+#include "game/animals/AnimalController.h"
 #include "game/camera/CameraController.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/player/AnimalCatcher.h"
 #include "game/player/HorseBuyScript.h"
 #include "game/player/MakeItPlayerAgain.h"
 #include "game/player/PlayerMovement.h"
@@ -248,6 +250,55 @@ TEST_F(HorseRidingTest, RidingInEmptySwapsAtOnceAndTheHorseCannotBeMountedUntilI
     EXPECT_LT(glm::distance(rider->transform().position(), horse->transform().position()), 1e-3f);
     mount();
     EXPECT_TRUE(stack->isHorsePlayer);
+}
+
+// A catch under way when the cowboy changes is let go on both sides: the animal is no longer held by
+// the cowboy switched off, and the lasso that was swinging is idle, full speed, when he comes back.
+TEST_F(HorseRidingTest, ACatchUnderWayIsCutCleanlyOnMountingAndOnDismounting) {
+    load();
+    const auto catchBeside = [&](SceneObject& player) {
+        SceneObject* sheep = scene.instantiate(templateAt("templates/animals/sheep.json"),
+                                               player.transform().position() + glm::vec3(0, 0, 1.5f));
+        EXPECT_NE(sheep, nullptr);
+        auto* animal = sheep ? sheep->getComponent<game::AnimalController>() : nullptr;
+        for (int i = 0; i < 50 && animal && !animal->IsBeingCaught(); ++i) {
+            sheep->transform().setPosition(player.transform().position() + glm::vec3(0, 0, 1.5f));
+            scene.frame(kDt);
+        }
+        EXPECT_TRUE(animal && animal->IsBeingCaught());
+        return animal;
+    };
+    const auto idle = [](SceneObject& player) {
+        auto* lasso = player.getComponentInChildren<game::AnimalCatcher>(true);
+        EXPECT_TRUE(lasso->oneTime && lasso->alreadyIn);
+        EXPECT_FALSE(lasso->kement->activeSelf());
+        EXPECT_EQ(player.getComponent<game::PlayerMovement>()->speedSlower, 1.0f);
+    };
+    cowboy->transform().setPosition(horse->transform().position() + glm::vec3(3, 0, 0));
+    run(0.3f);
+    game::AnimalController* first = catchBeside(*cowboy);
+    ASSERT_NE(first, nullptr);
+    mount();
+    // The rider, in the saddle beside it, may rope it himself; the cowboy switched off holds it no more.
+    if (first->IsBeingCaught()) {
+        EXPECT_EQ(first->targetPlayer.get(), rider);
+    }
+    idle(*cowboy);
+
+    rider->transform().setPosition(zone->transform().position() + glm::vec3(0, 0, 8));
+    run(0.3f);
+    game::AnimalController* second = catchBeside(*rider);
+    ASSERT_NE(second, nullptr);
+    rideIn();
+    second->transform().setPosition(zone->transform().position() + glm::vec3(0, 0, 1.5f));
+    run(0.6f);
+    ASSERT_FALSE(rider->activeSelf());
+    // The cowboy on foot, standing beside it, may rope it himself at once; the rider switched off never.
+    if (second->IsBeingCaught()) {
+        EXPECT_EQ(second->targetPlayer.get(), cowboy);
+    }
+    EXPECT_NE(second->targetPlayer.get(), rider);
+    idle(*rider);
 }
 
 TEST_F(HorseRidingTest, TheCowboyOnFootInTheZoneChangesNothing) {
