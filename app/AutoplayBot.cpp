@@ -383,6 +383,7 @@ void AutoplayBot::observe() {
 }
 
 void AutoplayBot::step() {
+    levelEnd_.step(scene_.clock().unscaledDeltaTime());
     lookAround();
     count();
     rider_.observe();
@@ -508,7 +509,10 @@ nlohmann::json AutoplayBot::report() const {
             {"caveVisits", sheriff_.caveVisits()},
             {"caveAnimalsSold", sheriff_.caveAnimalsSold()},
             {"mounts", rider_.mounts()},
-            {"dismounts", rider_.dismounts()}};
+            {"dismounts", rider_.dismounts()},
+            {"levelsCompleted", levelEnd_.levelsCompleted()},
+            {"multiplierPaid", levelEnd_.multiplierPaid()},
+            {"factorsPaid", levelEnd_.factorsPaid()}};
 }
 
 int AutoplayBot::caughtTotal() const { return total(caughtByKind_); }

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "app/AutoplayLevelEnd.h"
 #include "app/AutoplaySheriff.h"
 #include "app/AutoplayRider.h"
 #include "engine/scene/Handle.h"
@@ -56,7 +57,8 @@ public:
     void setShopping(bool shopping) { shopping_ = shopping; }
     // {"caught": {kind: n}, "penned": {kind: n}, "mostCarried": n, "capacity": n, "moneyEarned": x,
     //  "moneySpent": x, "coinsCollected": n, "customersServed": n, "moneyObjectsMade": n, "zonesBought": n,
-    //  "upgradesBought": n, "goldenSold": n, "auctionMoney": x} so far, and "mounts": n, "dismounts": n.
+    //  "upgradesBought": n, "goldenSold": n, "auctionMoney": x,
+    //  "levelsCompleted": n, "multiplierPaid": x, "factorsPaid": [n]} so far, and "mounts": n, "dismounts": n.
     nlohmann::json report() const;
     int caughtTotal() const;  // animals that reached the stack
     int pennedTotal() const;  // animals that reached a pen
@@ -73,6 +75,7 @@ public:
     int goldenSold() const { return static_cast<int>(goldenSold_.size()); }  // golden animals put up at the ring
     const AutoplaySheriff& sheriff() const { return sheriff_; }  // the sheriff's mission and its counts
     float auctionMoney() const { return static_cast<float>(auctionCoins_); }  // coins the ring's pile sent to the HUD
+    const AutoplayLevelEnd& levelEnd() const { return levelEnd_; }  // the reward rounds it played
 
 private:
     using Key = std::pair<std::uint32_t, std::uint32_t>;
@@ -96,6 +99,7 @@ private:
     engine::SceneObject* chooseUpgrade(const glm::vec3& from);
 
     engine::Scene& scene_;
+    AutoplayLevelEnd levelEnd_{scene_};  // the reward round at a level's end, and what it paid
     // Found again only when gone (or, for the pens, twice a second, as zones open more of them).
     engine::ObjectRef player_;
     engine::Ref<engine::Joystick> stick_;

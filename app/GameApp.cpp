@@ -86,6 +86,7 @@ int withGame(const Options& options, const std::filesystem::path& assets, Mode&&
             return 1;
         }
         session.start();
+        session.setDebugTools(options.debug);
         code = mode(scene, scenes);
     } catch (const engine::AssetError& e) {
         // At start-up or in the middle of play (a template built by a timed routine), the same report.

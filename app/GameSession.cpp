@@ -8,6 +8,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/ui/Font.h"
 #include "game/GameComponents.h"
+#include "game/debug/DebugController.h"
 #include "game/core/GameContent.h"
 
 namespace app {
@@ -46,6 +47,10 @@ void GameSession::start() {
         return;
     }
     scenes_.openScene(launchScene_);
+}
+
+void GameSession::setDebugTools(bool on) {
+    for (game::DebugController* debug : scene_.findComponents<game::DebugController>(true)) debug->SetAvailable(on);
 }
 
 void GameSession::startAndSettle(float frameTime) {

@@ -24,6 +24,8 @@ public:
     void start();
     // start(), then frames of `frameTime` until a level stands (a handful at most).
     void startAndSettle(float frameTime);
+    // Shows (or hides) the debug panel's opening button for the rest of the run; call after start().
+    void setDebugTools(bool on);
 
     engine::Scene& scene() { return scene_; }                // the one scene of the run
     engine::SceneManager& scenes() { return scenes_; }       // the levels by build index

@@ -41,6 +41,7 @@ std::string usage() {
            "  --headless             run without a window\n"
            "  --seconds N            game seconds to run headless (default 30)\n"
            "  --autoplay             let the bot play\n"
+           "  --debug                show the debug panel's button (load any level, complete this one)\n"
            "  --seed S               random seed, for runs that replay exactly (default 1)\n"
            "  --store PATH           settings store file (default: the user's data folder)\n"
            "  --assets DIR           assets folder (default: the one beside the executable)\n"
@@ -74,6 +75,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--debug") {
+            o.debug = true;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, o.seconds) || o.seconds <= 0.0 || o.seconds > 1e7) {

@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;          // --headless: no window
     double seconds = 0.0;           // --seconds N: game seconds to run headless (0 = the default)
     bool autoplay = false;          // --autoplay: the bot plays
+    bool debug = false;             // --debug: the debug panel's button shows
     std::uint64_t seed = 1;         // --seed S: the random seed of the run
     std::string storePath;          // --store PATH: settings store file instead of the default
     std::string assetsDir;          // --assets DIR: assets folder instead of the built-in one

@@ -54,11 +54,25 @@
 #include "game/sheriff/SendItBack.h"
 #include "game/sheriff/SherifStarChecker.h"
 #include "game/sheriff/SheriffController.h"
+#include "game/debug/DebugController.h"
+#include "game/debug/DebugMenu.h"
+#include "game/debug/DebugSceneManagement.h"
+#include "game/decor/BillboardText.h"
+#include "game/decor/BushMovement.h"
+#include "game/decor/CursorFollower.h"
+#include "game/decor/LookatCamera.h"
+#include "game/decor/ParticleCountSlider.h"
+#include "game/decor/RotateAroundY.h"
+#include "game/decor/RotateAroundZ.h"
 #include "game/ui/CloseLineRendererTrigger.h"
 #include "game/ui/CoinUIMovementController.h"
 #include "game/ui/GuideArrow.h"
+#include "game/ui/LevelEndScoreMultiplierController.h"
 #include "game/ui/LinePositions.h"
 #include "game/ui/TutorialController.h"
+#include "game/ui/NamesAndScores.h"
+#include "game/ui/LeaderBoardManager.h"
+#include "game/ui/PrizeSpritesManager.h"
 #include "game/ui/SaveWarning.h"
 #include "game/ui/UICameraController.h"
 #include "game/ui/ViewCaption.h"
@@ -122,6 +136,20 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<CameraController>("CameraController");
     registry.add<UIManager>("UIManager");
     registry.add<UIManagerButton>("UIManagerButton");
+    registry.add<LevelEndScoreMultiplierController>("LevelEndScoreMultiplierController");
+    registry.add<PrizeSpritesManager>("PrizeSpritesManager");
+    registry.add<LeaderBoardManager>("LeaderBoardManager");
+    registry.add<NamesAndScores>("NamesAndScores");
+    registry.add<DebugController>("DebugController");
+    registry.add<DebugSceneManagement>("DebugSceneManagement");
+    registry.add<DebugMenu>("DebugMenu");
+    registry.add<BillboardText>("BillboardText");
+    registry.add<LookatCamera>("LookatCamera");
+    registry.add<BushMovement>("BushMovement");
+    registry.add<CursorFollower>("CursorFollower");
+    registry.add<RotateAroundY>("RotateAroundY");
+    registry.add<RotateAroundZ>("RotateAroundZ");
+    registry.add<ParticleCountSlider>("ParticleCountSlider");
     registry.add<SaveWarning>("SaveWarning");
     registry.add<ViewCaption>("ViewCaption");
     registry.add<ViewCaptionBanner>("ViewCaptionBanner");

@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/Angles.h"
@@ -116,6 +118,15 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
 }
 
 Transform& Transform::child(std::size_t i) const { return children_.at(i)->transform(); }
+
+void Transform::setSiblingIndex(std::size_t index) {
+    if (!parent_) return;
+    auto& siblings = parent_->transform().children_;
+    const auto at = std::find(siblings.begin(), siblings.end(), owner_);
+    if (at == siblings.end()) return;
+    siblings.erase(at);
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), owner_);
+}
 
 std::size_t Transform::siblingIndex() const {
     if (!parent_) return 0;

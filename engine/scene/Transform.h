@@ -62,6 +62,7 @@ public:
     std::size_t childCount() const { return children_.size(); }   // direct children
     Transform& child(std::size_t i) const;                        // the i-th direct child
     std::size_t siblingIndex() const;                             // place among the parent's children
+    void setSiblingIndex(std::size_t index);                      // moves there among them (clamped); roots stay
     Transform* find(std::string_view path) const;                 // descendant by "a/b/c", or null
     bool isChildOf(const Transform& ancestor) const;              // this, or below `ancestor`
 

@@ -6,7 +6,9 @@
 #include "engine/ui/DialogKeys.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ListLayout.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
@@ -23,6 +25,8 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<ScrollView>("ScrollView");
     registry.add<DialogKeys>("DialogKeys");
     registry.add<Joystick>("Joystick");
+    registry.add<PointerEvents>("PointerEvents");
+    registry.add<ListLayout>("ListLayout");
 }
 
 }  // namespace engine

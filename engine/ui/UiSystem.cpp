@@ -13,6 +13,7 @@
 #include "engine/scene/CastMemo.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DialogKeys.h"
 #include "engine/ui/Font.h"
@@ -308,7 +309,17 @@ Button* UiSystem::buttonFor(SceneObject* object) const {
     return nullptr;
 }
 
+PointerEvents* UiSystem::pointerEventsFor(SceneObject* object) const {
+    for (SceneObject* o = object; o; o = o->transform().parent() ? &o->transform().parent()->object() : nullptr) {
+        if (PointerEvents* e = running<PointerEvents>(*o)) return e;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
 bool UiSystem::pointerDown(int pointerId, glm::vec2 pixel) {
+    pointerPixel_ = pixel;
+    pointerSeen_ = true;
     if (pointers_.count(pointerId)) cancelPointer(pointerId);
     const std::vector<Hit> hits = collectHits();
     const Found f = find(hits, pixel);
@@ -327,7 +338,9 @@ bool UiSystem::pointerDown(int pointerId, glm::vec2 pixel) {
             }
             if (s->getComponent<Canvas>()) break;
         }
+        p.events = pointerEventsFor(o);
         pointers_[pointerId] = p;
+        if (PointerEvents* e = p.events.get()) e->onPress.raise(pixel);
         return true;
     }
     if (Joystick* stick = f.joystick.get()) {
@@ -342,6 +355,7 @@ bool UiSystem::pointerDown(int pointerId, glm::vec2 pixel) {
 }
 
 void UiSystem::pointerMove(int pointerId, glm::vec2 pixel) {
+    pointerPixel_ = pixel;
     auto it = pointers_.find(pointerId);
     if (it == pointers_.end()) return;
     Pointer& p = it->second;
@@ -370,14 +384,17 @@ void UiSystem::pointerMove(int pointerId, glm::vec2 pixel) {
         b->setPressed(f.element && buttonFor(f.element.get()) == b);
     }
     p.last = pixel;
+    if (PointerEvents* e = p.events.get()) e->onDrag.raise(pixel);
 }
 
 void UiSystem::pointerUp(int pointerId, glm::vec2 pixel) {
+    pointerPixel_ = pixel;
     auto it = pointers_.find(pointerId);
     if (it == pointers_.end()) return;
     const Pointer p = it->second;
     pointers_.erase(it);
     if (Joystick* stick = p.joystick.get()) stick->endTouch(pointerId);
+    if (PointerEvents* e = p.events.get()) e->onRelease.raise(pixel);
     if (Button* b = p.button.get()) {
         const std::vector<Hit> hits = collectHits();
         const Found f = find(hits, pixel);
@@ -411,8 +428,9 @@ SceneObject* UiSystem::elementAt(glm::vec2 pixel) {
 bool UiSystem::pressDialogButton(bool cancelButton) {
     DialogKeys* top = nullptr;
     for (Canvas* canvas : canvasesInDrawOrder()) {
-        walk(*canvas, [&](SceneObject& o, const RectLayout::Placement&, const glm::vec4&, bool) {
-            if (DialogKeys* d = running<DialogKeys>(o)) top = d;
+        walk(*canvas, [&](SceneObject& o, const RectLayout::Placement& place, const glm::vec4&, bool) {
+            // A dialog put away by shrinking it to nothing is not open.
+            if (DialogKeys* d = running<DialogKeys>(o); d && std::abs(glm::determinant(place.toCanvas)) > 1e-9f) top = d;
         });
     }
     if (!top) return false;

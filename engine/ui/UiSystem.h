@@ -17,6 +17,7 @@ class Canvas;
 class Font;
 class Graphic;
 class Joystick;
+class PointerEvents;
 class Scene;
 class SceneObject;
 class ScrollView;
@@ -48,6 +49,8 @@ public:
     std::vector<Canvas*> canvasesInDrawOrder() const;  // running canvases, back to front
     Font& font();                                      // the interface's font
     float dragThreshold() const;                       // pixels a press moves before it becomes a drag
+    bool hasPointer() const { return pointerSeen_; }   // a pointer has gone down at least once
+    glm::vec2 pointerPixel() const { return pointerPixel_; }  // where a pointer last went down, moved or rose
 
 private:
     friend class Canvas;
@@ -71,6 +74,7 @@ private:
         Ref<Button> button;
         Ref<ScrollView> scroll;
         Ref<Joystick> joystick;
+        Ref<PointerEvents> events;
         glm::vec2 down{0.0f};
         glm::vec2 last{0.0f};
         bool dragging = false;
@@ -91,6 +95,7 @@ private:
     std::vector<Hit> collectHits();
     Found find(const std::vector<Hit>& hits, glm::vec2 pixel) const;
     Button* buttonFor(SceneObject* object) const;
+    PointerEvents* pointerEventsFor(SceneObject* object) const;
     bool pressDialogButton(bool cancelButton);
     void cancelPointer(int pointerId);
 
@@ -99,6 +104,8 @@ private:
     std::map<int, Pointer> pointers_;
     UiPainter painter_{glm::mat4(1.0f)};  // kept between canvases and frames for its memory
     std::vector<Canvas*> order_;          // the frame's canvases, kept for its memory
+    glm::vec2 pointerPixel_{0.0f};
+    bool pointerSeen_ = false;
 };
 
 }  // namespace engine

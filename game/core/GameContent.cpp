@@ -6,12 +6,14 @@
 #include "game/core/GameIcons.h"
 #include "game/core/GamePoses.h"
 #include "game/core/GameSounds.h"
+#include "game/core/LevelEndIcons.h"
 #include "game/core/RidingPoses.h"
 
 namespace game {
 
 void registerGameContent() {
     registerGameIcons();
+    LevelEndIcons::define();
     registerGameSounds();
     registerGamePoses();
     registerRidingPoses();

@@ -15,10 +15,14 @@ void PoolSystem::Pool::describe(engine::FieldVisitor& v) {
     v.field("size", size);
 }
 
-void PoolSystem::describe(engine::FieldVisitor& v) { v.field("pools", pools); }
+void PoolSystem::describe(engine::FieldVisitor& v) {
+    v.field("pools", pools);
+    v.field("claimInstance", claimInstance);
+}
 
 void PoolSystem::onCreate() {
-    if (!instance || instance->destroyed()) instance = this;
+    // A pool kept by the interface layer for its own rows must not stand in for every level's pool.
+    if (claimInstance && (!instance || instance->destroyed())) instance = this;
     poolDictionary.clear();
     for (const Pool& pool : pools) {
         // A repeated tag would make copies nobody can ask for: the first pool under a tag is the one.

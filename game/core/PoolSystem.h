@@ -33,6 +33,7 @@ public:
     static PoolSystem* instance;  // the first pool created while none lives; cleared when it is destroyed
 
     std::vector<Pool> pools;  // the pools to build, set in the scene
+    bool claimInstance = true;  // false: serves only whoever holds it, never becomes `instance`
     // The copies of each tag, the next to look at first; built when the pool is created.
     std::unordered_map<std::string, std::deque<engine::ObjectRef>> poolDictionary;
 

@@ -11,9 +11,11 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/time/TimedStep.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectLayout.h"
 #include "game/core/Events.h"
 #include "game/core/Helper.h"
+#include "game/core/IDebugPanel.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 
@@ -82,7 +84,9 @@ void UIManager::describe(engine::FieldVisitor& v) {
     v.field("finishSprites", finishSprites);
     v.field("congratsImage", congratsImage);
     v.field("closeDebugButtonPanel", closeDebugButtonPanel);
+    v.field("_debugController", _debugController);
     v.field("currentLevelRank", currentLevelRank);
+    v.field("leaderBoardManager", leaderBoardManager);
     v.field("leaderBoardObject", leaderBoardObject);
     v.field("uiLevelUp", uiLevelUp);
     v.field("sherifRozeti", sherifRozeti);
@@ -158,7 +162,11 @@ void UIManager::onStart() {
         const int c = static_cast<int>(scenes->sceneCount());
         scenes->loadScene(((currentLevel % c) + c) % c);
     }
-    // The debug panel's close button is wired here once the debug panel exists.
+    if (engine::SceneObject* panel = closeDebugButtonPanel.get()) {
+        if (engine::Button* close = panel->getComponentInChildren<engine::Button>(true)) {
+            close->onClick.add(this, &UIManager::CloseDebug);
+        }
+    }
     // The carried stack is the level's and is not built yet: its level is the saved one.
     UpdateLevelwithUI();
     ScoreAdd(10.0f);
@@ -174,9 +182,14 @@ engine::Routine UIManager::StartGame() {
 
 void UIManager::SceneLoaded(int) {
     if (SavedProgress::get(SaveKeys::Level) != currentLevel) SavedProgress::set(SaveKeys::Level, currentLevel);
-    // The debug panel closes here once it exists.
+    CloseDebug();
     if (engine::AudioListener* listener = mainListener(scene())) listener->setEnabled(isSoundEnabled);
     ReplaceSoundAndVibrationButton();
+}
+
+void UIManager::CloseDebug() {
+    engine::SceneObject* panel = _debugController.get();
+    if (IDebugPanel* debug = panel ? panel->getComponent<IDebugPanel>() : nullptr) debug->CloseDebug();
 }
 
 // --- money --------------------------------------------------------------------------------------
@@ -301,14 +314,16 @@ void UIManager::LevelCompleted() {
             finishSprites[static_cast<std::size_t>(scene().random().range(0, static_cast<int>(finishSprites.size())))];
         if (engine::Image* image = congratsImage.get()) {
             image->sprite = sprite;
-            engine::ImageStore& images = scene().system<engine::ImageStore>();
-            const engine::StoredImage* stored = images.get(images.find(sprite));
-            engine::RectLayout* rect = image->object().getComponent<engine::RectLayout>();
-            if (stored && rect) {
-                rect->sizeDelta = glm::vec2(static_cast<float>(stored->width), static_cast<float>(stored->height));
-            }
+            SizeToPicture(*image);
         }
     }
+}
+
+void UIManager::SizeToPicture(engine::Image& image) {
+    engine::ImageStore& images = image.scene().system<engine::ImageStore>();
+    const engine::StoredImage* stored = images.get(images.find(image.sprite));
+    engine::RectLayout* rect = image.object().getComponent<engine::RectLayout>();
+    if (stored && rect) rect->sizeDelta = glm::vec2(static_cast<float>(stored->width), static_cast<float>(stored->height));
 }
 
 void UIManager::LevelFailed() {
@@ -366,10 +381,19 @@ void UIManager::RestartLevel() {
 }
 
 void UIManager::LeaderBoardCount() {
+    // Off while put away: its several hundred rows cost nothing while nobody looks at them.
+    if (engine::SceneObject* board = leaderBoardObject.get()) board->setActive(true);
     startRoutine(Helper::FadeIn(kShown, leaderBoardObject, fadeInOutDuration));
     currentLevelRank = SavedProgress::get(SaveKeys::currentLevelRank) - scene().random().range(7, 13);
     SavedProgress::set(SaveKeys::currentLevelRank, currentLevelRank);
-    // The leaderboard moves the player's row here once the leaderboard exists.
+    if (LeaderBoardManager* board = leaderBoardManager.get()) board->ChangeTheRankOfUser(currentLevelRank);
+}
+
+void UIManager::CloseLeaderBoard() { startRoutine(PutLeaderBoardAway()); }
+
+engine::Routine UIManager::PutLeaderBoardAway() {
+    co_await Helper::FadeIn(kHidden, leaderBoardObject, fadeInOutDuration);
+    if (engine::SceneObject* board = leaderBoardObject.get()) board->setActive(false);
 }
 
 // --- switches -----------------------------------------------------------------------------------

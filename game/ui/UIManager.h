@@ -10,6 +10,7 @@
 #include "engine/scene/TemplateRef.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/ui/LeaderBoardManager.h"
 
 namespace game {
 
@@ -48,8 +49,10 @@ public:
     std::vector<std::string> finishSprites;     // pictures for the level-complete panel
     engine::Ref<engine::Image> congratsImage;   // where one of them is shown
     engine::ObjectRef closeDebugButtonPanel;    // holds the button that closes the debug panel
+    engine::ObjectRef _debugController;         // the debug panel's object (its controller closes it)
     int currentLevelRank = 0;                   // the player's leaderboard rank, saved under "currentLevelRank"
-    engine::ObjectRef leaderBoardObject;        // the leaderboard panel
+    engine::Ref<LeaderBoardManager> leaderBoardManager;  // the leaderboard's list
+    engine::ObjectRef leaderBoardObject;        // the leaderboard panel, switched on while shown
     engine::ObjectRef uiLevelUp;                // level-up panel
     engine::ObjectRef sherifRozeti;             // the big sheriff badge in the middle of the screen
     engine::Ref<engine::Label> levelTxt;        // player level on the HUD
@@ -68,11 +71,13 @@ public:
     void LevelUp(const std::string& sprite);  // the level-up panel with that picture, for 2 s
     void SherifRozetCollected();        // the badge sequence, then a star on the HUD
     engine::Routine ColorFadeIn();      // black flash: 0.21 s to black, 0.4 s held, 0.6 s back
+    engine::Routine ProtectScreen();    // the protect panel takes every tap for 3 s
     void LevelCompleted();              // banks the balance, shows the panel, saves the next "Level"
     void LevelFailed();                 // shows the failed panel; the balance reads 0 (unsaved)
     void NextLevel();                   // loads the next level scene (looping, optionally at random)
     void RestartLevel();                // loads the active level scene again
     void LeaderBoardCount();            // shows the leaderboard with the rank lowered by 7..12
+    void CloseLeaderBoard();            // puts the leaderboard away and switches it off
     void DisableOrEnableSound();        // flips the sound switch (the main camera's listener)
     void DisableOrEnableVibration();    // flips the vibration switch
     void ReplaceSoundAndVibrationButton();  // the switch icons follow the switches
@@ -83,6 +88,8 @@ public:
     // The index NextLevel moves to from `active` among `count` scenes; `draw` picks in
     // loopStartIndex..count-1 when the order is random. Raises and saves nothing.
     int NextSceneIndex(int active, int count, int draw) const;
+    // Gives the image's rect the size of its picture, in canvas units; nothing for an unknown picture.
+    static void SizeToPicture(engine::Image& image);
     // A number as the HUD shows it: the shortest decimal form of the float (25, 3.5).
     static std::string NumberText(float value);
 
@@ -95,12 +102,13 @@ protected:
 
 private:
     void SingletonThisObject();         // keeps the first instance across loads; a later one goes
-    void SceneLoaded(int buildIndex);   // after each load: the level that now stands is saved, the listener follows the sound switch
+    void SceneLoaded(int buildIndex);
+    void CloseDebug();                  // closes the debug panel, if there is one   // after each load: the level that now stands is saved, the listener follows the sound switch
     void SherifStarGoLeftSide();        // a star copy flies to its HUD place
     engine::Routine StartGame();        // hides the menu, waits 0.5 s of real time, starts the level
     engine::Routine LevelUpUI(std::string sprite);
     engine::Routine SherifRozetAlindi();
-    engine::Routine ProtectScreen();
+    engine::Routine PutLeaderBoardAway();
     void setText(const engine::Ref<engine::Label>& label, const std::string& text);
     bool duplicate_ = false;  // lost to an earlier instance and on its way out
 };

@@ -35,14 +35,19 @@ void UIManagerButton::Perform() {
     if (lockUntilLevelStart) {
         if (engine::Button* button = object().getComponent<engine::Button>()) button->interactable = false;
     }
+    Run(*ui, action);
+}
+
+void UIManagerButton::Run(UIManager& ui, UIManagerAction action) {
     switch (action) {
-        case UIManagerAction::LevelCompleted: ui->LevelCompleted(); break;
-        case UIManagerAction::LevelFailed: ui->LevelFailed(); break;
-        case UIManagerAction::NextLevel: ui->NextLevel(); break;
-        case UIManagerAction::RestartLevel: ui->RestartLevel(); break;
-        case UIManagerAction::LeaderBoardCount: ui->LeaderBoardCount(); break;
-        case UIManagerAction::DisableOrEnableSound: ui->DisableOrEnableSound(); break;
-        case UIManagerAction::DisableOrEnableVibration: ui->DisableOrEnableVibration(); break;
+        case UIManagerAction::LevelCompleted: ui.LevelCompleted(); break;
+        case UIManagerAction::LevelFailed: ui.LevelFailed(); break;
+        case UIManagerAction::NextLevel: ui.NextLevel(); break;
+        case UIManagerAction::RestartLevel: ui.RestartLevel(); break;
+        case UIManagerAction::LeaderBoardCount: ui.LeaderBoardCount(); break;
+        case UIManagerAction::DisableOrEnableSound: ui.DisableOrEnableSound(); break;
+        case UIManagerAction::DisableOrEnableVibration: ui.DisableOrEnableVibration(); break;
+        case UIManagerAction::CloseLeaderBoard: ui.CloseLeaderBoard(); break;
     }
 }
 

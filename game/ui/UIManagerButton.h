@@ -10,7 +10,7 @@ namespace game {
 // What an interface button asks of the interface layer.
 enum class UIManagerAction {
     LevelCompleted, LevelFailed, NextLevel, RestartLevel, LeaderBoardCount, DisableOrEnableSound,
-    DisableOrEnableVibration
+    DisableOrEnableVibration, CloseLeaderBoard
 };
 
 }  // namespace game
@@ -22,12 +22,14 @@ template <>
 struct EnumNames<game::UIManagerAction> {
     static constexpr std::string_view names[] = {"LevelCompleted",         "LevelFailed",     "NextLevel",
                                                  "RestartLevel",           "LeaderBoardCount", "DisableOrEnableSound",
-                                                 "DisableOrEnableVibration"};
+                                                 "DisableOrEnableVibration", "CloseLeaderBoard"};
 };
 
 }  // namespace engine
 
 namespace game {
+
+class UIManager;
 
 // Scene data that ties a button on its object to one operation of the live interface layer, so the
 // panels' buttons are laid out in scene files rather than wired in code.
@@ -39,6 +41,7 @@ public:
     void describe(engine::FieldVisitor& v) override;
 
     void Perform();  // runs the action on UIManager::Instance; nothing without one
+    static void Run(UIManager& ui, UIManagerAction action);  // runs `action` on `ui`
     void Unlock();   // interactable again (the next level has started)
 
 protected:

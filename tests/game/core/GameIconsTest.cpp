@@ -26,7 +26,11 @@ TEST(GameIcons, EveryIconIsInTheStoreOnceTheInterfaceExistsAndHasSoftEdges) {
         "circle", "ring", "rounded-rect", "panel", "star", "coin", "heart", "lock", "lock-open", "arrow",
         "check", "cross", "speaker-on", "speaker-off", "vibration-on", "vibration-off", "money-stack",
         "finger-pointer", "joystick-base", "joystick-knob", "upgrade-speed", "upgrade-capacity", "jump-1",
-        "jump-2", "jump-3", "upgrade-button", "upgrade-button-free", "upgrade-button-max", "wanted-poster"};
+        "jump-2", "jump-3", "upgrade-button", "upgrade-button-free", "upgrade-button-max", "wanted-poster",
+        "prize-horseshoe", "prize-horseshoe-shadow", "prize-hat", "prize-hat-shadow", "prize-cactus",
+        "prize-cactus-shadow", "prize-wagon-wheel", "prize-wagon-wheel-shadow", "multiplier-dial",
+        "multiplier-needle", "prize-glow", "button-next", "button-claim", "trophy", "flag-1", "flag-2", "flag-3",
+        "flag-4", "flag-5", "flag-6"};
     EXPECT_EQ(IconPainter::names().size(), expected.size());
     for (const std::string& name : expected) uitest::expectPaintedIcon(store, name);
     EXPECT_TRUE(IconPainter::paint("no-such-icon").empty());

@@ -1,0 +1,58 @@
+#include "app/AutoplayLevelEnd.h"
+
+#include <cmath>
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "game/core/Events.h"
+#include "game/ui/LevelEndScoreMultiplierController.h"
+#include "game/ui/UIManager.h"
+
+namespace app {
+
+namespace {
+constexpr float kLongestWait = 1.5f;  // seconds the bot waits for the best band before taking any
+
+bool shown(const engine::SceneObject& o) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
+        if (t->localScale().x < 0.99f) return false;
+    }
+    return o.activeInHierarchy();
+}
+}  // namespace
+
+AutoplayLevelEnd::AutoplayLevelEnd(engine::Scene& scene) : scene_(scene) {
+    game::Events::LevelCompletedEvent.add(this, &AutoplayLevelEnd::LevelCompleted);
+}
+
+AutoplayLevelEnd::~AutoplayLevelEnd() { game::Events::LevelCompletedEvent.remove(this, &AutoplayLevelEnd::LevelCompleted); }
+
+void AutoplayLevelEnd::LevelCompleted() { ++completed_; }
+
+void AutoplayLevelEnd::step(float dt) {
+    if (engine::SceneObject* board = scene_.find("Interface/Leaderboard/Card/Back"); board && shown(*board)) {
+        if (engine::Button* back = board->getComponent<engine::Button>()) back->click();
+    }
+    game::LevelEndScoreMultiplierController* dial = nullptr;
+    for (auto* d : scene_.findComponents<game::LevelEndScoreMultiplierController>()) {
+        if (d->isStart) dial = d;
+    }
+    engine::Button* stop = dial ? dial->stopButton.get() : nullptr;
+    if (!stop || !stop->interactable || !shown(stop->object())) {
+        swingingFor_ = 0.0f;
+        return;
+    }
+    swingingFor_ += dt;
+    const float theta = dial->Angle();
+    const int factor = game::LevelEndScoreMultiplierController::PaidFactor(theta);
+    if (factor < 4 && swingingFor_ < kLongestWait) return;
+    const game::UIManager* ui = game::UIManager::Instance;
+    const float bonus = ui ? std::trunc(ui->inGameScore) * static_cast<float>(factor - 1) : 0.0f;
+    if (stop->click()) {
+        paid_ += bonus;
+        factors_.push_back(factor);
+    }
+}
+
+}  // namespace app
