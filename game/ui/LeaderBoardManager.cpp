@@ -129,12 +129,23 @@ void LeaderBoardManager::ChangeTheRankOfUser(int u) {
     if (content) {
         if (engine::ListLayout* list = content->getComponent<engine::ListLayout>()) list->arrange();
     }
-    engine::ScrollView* view = myScrollRect.get();
-    if (view && holder) {
-        if (const engine::RectLayout* place = holder->getComponent<engine::RectLayout>()) view->scrollToItem(*place, 0.5f);
-    }
+    stopRoutine(focusing_);
+    focusing_ = startRoutine(FocusOnYou());
     stopRoutine(counting_);
     if (row) counting_ = startRoutine(TextChangerForRank(engine::ObjectRef(row), u + a, t - u + 100));
+}
+
+engine::Routine LeaderBoardManager::FocusOnYou() {
+    // The panel opens by growing from nothing, and a list of no size cannot be measured: the glide to
+    // the player's place starts once the list has a size.
+    co_await engine::until([this] {
+        const engine::ScrollView* view = myScrollRect.get();
+        return !view || std::abs(glm::determinant(engine::RectLayout::placementOf(view->object()).toCanvas)) > 1e-6f;
+    });
+    engine::ScrollView* view = myScrollRect.get();
+    engine::SceneObject* holder = you.get();
+    const engine::RectLayout* place = holder ? holder->getComponent<engine::RectLayout>() : nullptr;
+    if (view && place) view->scrollToItem(*place, 0.5f);
 }
 
 void LeaderBoardManager::ShowPlayerRow(engine::SceneObject& row, int rank, int score) {

@@ -44,9 +44,11 @@ protected:
 private:
     engine::SceneObject* RivalRow(const std::string& rank, int score);  // a pooled row, filled
     engine::Routine TextChangerForRank(engine::ObjectRef youTxt, int newRank, int newScore);
+    engine::Routine FocusOnYou();  // glides the list to the placeholder once the list can be measured
     void ShowPlayerRow(engine::SceneObject& row, int rank, int score);
     bool initialized_ = false;
     engine::RoutineHandle counting_;
+    engine::RoutineHandle focusing_;
 };
 
 }  // namespace game

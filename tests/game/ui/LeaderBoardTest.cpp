@@ -61,6 +61,7 @@ struct BoardWorld {
         youTexts.name = &w.scene.createObject("Name", &you).addComponent<engine::Label>();
         youTexts.score = &w.scene.createObject("Score", &you).addComponent<engine::Label>();
         board->pool = pool;
+        board->myScrollRect = &view;
         board->onePersonScorePrefYou = engine::TemplateRef{"templates/row.json"};
         board->parent = &content;
         board->queueContents = &content;
@@ -132,7 +133,12 @@ TEST(LeaderBoard, ThePlayerStandsAtHisPlaceBetweenTheRivalsAndCountsToItOverTwoS
     for (const Case& c : cases) {
         SCOPED_TRACE("place " + std::to_string(c.place) + " of " + std::to_string(c.total));
         BoardWorld b(c.total, c.poolSize);
+        // As the panel opens: grown from nothing after the rebuild.
+        engine::SceneObject& list = b.board->myScrollRect->object();
+        list.transform().setLocalScale(glm::vec3(0.0f));
         b.board->ChangeTheRankOfUser(c.place);
+        b.w.frames(3);
+        list.transform().setLocalScale(glm::vec3(1.0f));
         const std::vector<Row> rows = b.shown();
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.above + 1 + c.below));
         b.expectRivals(rows, 0, c.above, c.firstRankAbove, c.firstScoreAbove);
@@ -141,13 +147,16 @@ TEST(LeaderBoard, ThePlayerStandsAtHisPlaceBetweenTheRivalsAndCountsToItOverTwoS
         b.expectRivals(rows, static_cast<std::size_t>(c.above + 1), c.below, c.firstRankBelow, c.firstScoreBelow);
         EXPECT_EQ(rows.back().score, "101");
 
-        b.w.frames(1);
         EXPECT_EQ(b.you().name, "You");
         EXPECT_NEAR(number(b.you().rank), c.rank + 10, 1);
         EXPECT_NEAR(number(b.you().score), c.score - 10, 1);
         b.w.seconds(1.0f);
         EXPECT_NEAR(number(b.you().rank), c.rank + 5, 1) << "halfway";
         b.w.seconds(1.2f);
+        const engine::CanvasRect view = list.getComponent<engine::RectLayout>()->canvasRect();
+        const engine::CanvasRect place = b.board->you->getComponent<engine::RectLayout>()->canvasRect();
+        EXPECT_TRUE(place.min.y >= view.min.y - 0.5f && place.max.y <= view.max.y + 0.5f)
+            << "the list has glided to his place";
         EXPECT_EQ(b.you().rank, "#" + std::to_string(c.rank));
         EXPECT_EQ(b.you().score, std::to_string(c.score));
         EXPECT_EQ(b.you().name, "You");
