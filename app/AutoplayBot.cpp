@@ -43,6 +43,20 @@ int total(const std::map<game::Enums, int>& byKind) {
     return n;
 }
 
+// What a goal is, for the journal: the component that makes it worth walking to.
+std::string goalKind(const engine::SceneObject& goal) {
+    if (goal.getComponent<game::BuyAnywhereTrigger>() || goal.getComponent<game::BuyAuctionAreae>() ||
+        goal.getComponent<game::BuyExpandArea>())
+        return "zone";
+    if (goal.getComponent<game::AnimalController>()) return "animal";
+    if (goal.getComponent<game::DropAnimalPlaceTrigger>()) return "pen";
+    if (goal.getComponent<game::AuctionDropAnimalPlace>()) return "ring";
+    if (goal.getComponent<game::MoneyManager>()) return "pile";
+    if (goal.getComponent<game::CashierScript>()) return "cashier";
+    if (goal.getComponent<game::UpgradeArea>()) return "upgrade";
+    return "other";
+}
+
 std::string kindName(game::Enums kind) {
     const auto i = static_cast<std::size_t>(kind);
     const auto& names = engine::EnumNames<game::Enums>::names;
@@ -89,6 +103,14 @@ void AutoplayBot::countMoney() {
             }
         }
     }
+    if (--moneyLookAge_ <= 0) {  // twice a second: what lies on every pile, for the journal
+        moneyLookAge_ = 30;
+        std::vector<AutoplayJournal::Key> lying;
+        for (const game::MoneyManager* pile : scene_.findComponents<game::MoneyManager>())
+            for (const engine::ObjectRef& m : pile->moneys)
+                if (m) lying.push_back(keyOf(m));
+        journal_.noteMoney(scene_.clock().time(), lying);
+    }
 }
 
 engine::SceneObject* AutoplayBot::chooseSelling(const glm::vec3& from) {
@@ -125,7 +147,11 @@ std::vector<AutoplayBot::Zone> AutoplayBot::zonesForSale() {
 void AutoplayBot::countShopping() {
     if (--zonesAge_ <= 0) {  // twice a second: zones open as others are bought
         zonesAge_ = 30;
-        for (const Zone& z : zonesForSale()) seen_.insert(z.saveName);
+        cheapest_ = -1;
+        for (const Zone& z : zonesForSale()) {
+            seen_.insert(z.saveName);
+            if (cheapest_ < 0 || z.remaining < cheapest_) cheapest_ = z.remaining;
+        }
     }
     for (const std::string& key : seen_) {
         if (!bought_.count(key) && game::SavedProgress::has(game::SaveKeys::buyZone(key))) bought_.insert(key);
@@ -396,6 +422,7 @@ void AutoplayBot::step() {
     if (!player || !stick) return;
     const float dt = scene_.clock().deltaTime() > 0.0f ? scene_.clock().deltaTime() : 1.0f / 60.0f;
     const glm::vec3 at = player->transform().position();
+    const game::UIManager* ui = game::UIManager::Instance;
 
     const game::PlayerStackController* stack = game::PlayerStackController::Instance;
     engine::SceneObject* goal = nullptr;
@@ -434,6 +461,8 @@ void AutoplayBot::step() {
     } else {
         goal = animal;
     }
+    journal_.note({scene_.clock().time(), at, goal ? goal->name() : std::string(), goal ? goalKind(*goal) : "",
+                   goal ? goal->transform().position() : at, ui ? ui->inGameScore : 0.0f, cheapest_, zonesBought()});
     if (!goal) {
         stick->setExternalAxes(0.0f, 0.0f, engine::AxisSource::Bot);
         return;
@@ -508,6 +537,7 @@ nlohmann::json AutoplayBot::report() const {
             {"starsEarned", sheriff_.starsEarned()},
             {"caveVisits", sheriff_.caveVisits()},
             {"caveAnimalsSold", sheriff_.caveAnimalsSold()},
+            {"journal", journal_.report()},
             {"mounts", rider_.mounts()},
             {"dismounts", rider_.dismounts()},
             {"levelsCompleted", levelEnd_.levelsCompleted()},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/AutoplayLevelEnd.h"
+#include "app/AutoplayJournal.h"
 #include "app/AutoplaySheriff.h"
 #include "app/AutoplayRider.h"
 #include "engine/scene/Handle.h"
@@ -58,7 +59,8 @@ public:
     // {"caught": {kind: n}, "penned": {kind: n}, "mostCarried": n, "capacity": n, "moneyEarned": x,
     //  "moneySpent": x, "coinsCollected": n, "customersServed": n, "moneyObjectsMade": n, "zonesBought": n,
     //  "upgradesBought": n, "goldenSold": n, "auctionMoney": x,
-    //  "levelsCompleted": n, "multiplierPaid": x, "factorsPaid": [n]} so far, and "mounts": n, "dismounts": n.
+    //  "levelsCompleted": n, "multiplierPaid": x, "factorsPaid": [n], "journal": {...}} so far (the journal's
+    //  fields: AutoplayJournal::report), and "mounts": n, "dismounts": n.
     nlohmann::json report() const;
     int caughtTotal() const;  // animals that reached the stack
     int pennedTotal() const;  // animals that reached a pen
@@ -74,6 +76,7 @@ public:
     int dismounts() const { return rider_.dismounts(); }  // times he got off it again
     int goldenSold() const { return static_cast<int>(goldenSold_.size()); }  // golden animals put up at the ring
     const AutoplaySheriff& sheriff() const { return sheriff_; }  // the sheriff's mission and its counts
+    const AutoplayJournal& journal() const { return journal_; }  // where it went and waited, and the money left lying
     float auctionMoney() const { return static_cast<float>(auctionCoins_); }  // coins the ring's pile sent to the HUD
     const AutoplayLevelEnd& levelEnd() const { return levelEnd_; }  // the reward rounds it played
 
@@ -139,6 +142,7 @@ private:
     int zonesAge_ = 0;
     std::set<std::string> seen_;      // zone keys seen for sale
     std::set<std::string> bought_;    // of those, the ones paid off since
+    int cheapest_ = -1;               // what the cheapest zone for sale still asks at the last look; -1: none
     int upgrades_ = 0;
     float lastUpgrade_ = -1.0f;
     int lastCapacity_ = -1;
@@ -167,6 +171,8 @@ private:
     std::set<Key> moneys_;
     float lastBalance_ = 0.0f;
     bool balanceSeen_ = false;
+    AutoplayJournal journal_;         // goal and place over time, waits, money lying
+    int moneyLookAge_ = 0;
     float earned_ = 0.0f;
     int served_ = 0;
 };
