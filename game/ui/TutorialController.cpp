@@ -1,8 +1,11 @@
 #include "game/ui/TutorialController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "game/ui/GuideTarget.h"
 
 namespace game {
 
@@ -62,13 +65,31 @@ void TutorialController::FindStep(Enums kind, int& counter, int threshold, std::
         return;
     }
     SetOn(LR_animal, true);
-    // A listed animal may have been sold or removed meanwhile; the line goes to the first one still
-    // about, and keeps its old target when none is left. Either way the line itself leads only to a
-    // free animal of the step's kind (see GuideTarget), never to the spot where one used to be.
     std::erase_if(list, [](const engine::ObjectRef& a) { return !a; });
-    if (LinePositions* l = LR_animal.get()) {
-        l->kind = kind;
-        if (!list.empty()) l->pos1 = list.front();
+    LinePositions* l = LR_animal.get();
+    if (!l) return;
+    l->kind = kind;
+    // A player following the line must find at its end the animal he set off toward: an animal of
+    // the step's kind it already leads to stays its target while it is free. Only a line without one
+    // is aimed afresh, at the free listed animal nearest the player, not the oldest one listed, which
+    // may roam the far side of the fields; with none free, at the first listed still about; with none
+    // listed it keeps its target. GuideTarget still leads it only to a free animal of the kind.
+    const engine::ObjectRef current = l->goal();
+    if (const engine::SceneObject* c = current.get(); c && GuideTarget::IsLive(*c) && GuideTarget::IsKind(*c, kind)) {
+        l->pos1 = current;
+        return;
+    }
+    if (!list.empty()) l->pos1 = list.front();
+    const engine::SceneObject* player = l->pos2.get();
+    float best = std::numeric_limits<float>::max();
+    for (const engine::ObjectRef& a : list) {
+        const engine::SceneObject* o = a.get();
+        if (!o || !GuideTarget::IsLive(*o) || !GuideTarget::IsKind(*o, kind)) continue;
+        const float d = player ? glm::distance(o->transform().position(), player->transform().position()) : 0.0f;
+        if (d < best) {
+            best = d;
+            l->pos1 = a;
+        }
     }
 }
 
