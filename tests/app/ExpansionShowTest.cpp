@@ -7,14 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
+#include "BuildListLevels.h"
 #include "app/GameSession.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxVolume.h"
@@ -33,27 +31,7 @@ constexpr double kFrame = 1.0 / 30.0;
 constexpr float kShowSeconds = 8.0f;  // both slides, their pauses and the smoke, with room to spare
 constexpr float kCarriedAtMost = 0.5f;
 
-struct Level {
-    int index;
-    std::string scene;
-};
-
-std::vector<Level> levels() {
-    std::ifstream in(LARIAT_SOURCE_DIR "/assets/scenes/build.json");
-    const nlohmann::json list = nlohmann::json::parse(in, nullptr, true, true);
-    std::vector<Level> all;
-    for (const auto& scene : list.at("scenes")) all.push_back({static_cast<int>(all.size()), scene.get<std::string>()});
-    return all;
-}
-
-std::string levelName(const testing::TestParamInfo<Level>& info) {
-    std::string name = info.param.scene.substr(info.param.scene.rfind('/') + 1);
-    name = name.substr(0, name.find('.'));
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
+using leveltest::Level;
 
 void settleNav(engine::Scene& scene) {
     engine::NavWorld& nav = scene.system<engine::NavWorld>();
@@ -183,6 +161,6 @@ TEST_P(ExpansionShow, SlidesAsideWithoutCarryingTheCowboyAndCutsNoWayOff) {
     EXPECT_TRUE(nav.reachable(after, pastureZone->transform().position())) << "the pasture's zone is open to walk to";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ExpansionShow, testing::ValuesIn(levels()), levelName);
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ExpansionShow, testing::ValuesIn(leveltest::levels()), leveltest::levelName);
 
 }  // namespace
