@@ -31,14 +31,15 @@ AutoplayLevelEnd::~AutoplayLevelEnd() { game::Events::LevelCompletedEvent.remove
 void AutoplayLevelEnd::LevelCompleted() { ++completed_; }
 
 void AutoplayLevelEnd::step(float dt) {
-    if (engine::SceneObject* board = scene_.find("Interface/Leaderboard/Card/Back"); board && shown(*board)) {
-        if (engine::Button* back = board->getComponent<engine::Button>()) back->click();
+    // Both live on the interface layer, which outlives the levels: found once, again only when gone.
+    if (!back_) {
+        engine::SceneObject* o = scene_.find("Interface/Leaderboard/Card/Back");
+        back_ = o ? o->getComponent<engine::Button>() : nullptr;
     }
-    game::LevelEndScoreMultiplierController* dial = nullptr;
-    for (auto* d : scene_.findComponents<game::LevelEndScoreMultiplierController>()) {
-        if (d->isStart) dial = d;
-    }
-    engine::Button* stop = dial ? dial->stopButton.get() : nullptr;
+    if (!dial_) dial_ = scene_.findComponent<game::LevelEndScoreMultiplierController>(true);
+    if (engine::Button* back = back_.get(); back && shown(back->object())) back->click();
+    game::LevelEndScoreMultiplierController* dial = dial_.get();
+    engine::Button* stop = dial && dial->isStart ? dial->stopButton.get() : nullptr;
     if (!stop || !stop->interactable || !shown(stop->object())) {
         swingingFor_ = 0.0f;
         return;

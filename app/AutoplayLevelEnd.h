@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "engine/scene/Handle.h"
+#include "engine/ui/Button.h"
+#include "game/ui/LevelEndScoreMultiplierController.h"
 
 namespace engine {
 class Scene;
@@ -34,6 +36,8 @@ private:
     float paid_ = 0.0f;
     std::vector<int> factors_;
     float swingingFor_ = 0.0f;  // seconds the needle has swung with the panel up
+    engine::Ref<game::LevelEndScoreMultiplierController> dial_;  // the completed card's needle
+    engine::Ref<engine::Button> back_;                           // the leaderboard's BACK
 };
 
 }  // namespace app
