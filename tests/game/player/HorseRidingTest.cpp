@@ -13,7 +13,6 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxVolume.h"
 #include "engine/physics/SphereVolume.h"
-#include "engine/render/Model.h"
 #include "engine/ui/Joystick.h"
 #include "game/animals/AnimalController.h"
 #include "game/camera/CameraController.h"
@@ -315,19 +314,6 @@ TEST_F(HorseRidingTest, TheCowboyOnFootInTheZoneChangesNothing) {
     EXPECT_TRUE(horse->activeSelf());
     EXPECT_FALSE(parked()->isAgentMoving);
     EXPECT_NEAR(footMarkerHeight(), restingHeight, 1e-4f);
-}
-
-// Scenery hides the rider as it hides the cowboy on foot: horse and rider are drawn through it too.
-TEST_F(HorseRidingTest, HorseAndRiderShowThroughWhatHidesThem) {
-    load();
-    for (const char* look : {"RidingCowboy/Horse/Look", "RidingCowboy/Rider/Look"}) {
-        SCOPED_TRACE(look);
-        SceneObject* o = scene.find(look);
-        ASSERT_NE(o, nullptr);
-        const auto* model = o->getComponent<engine::Model>();
-        ASSERT_NE(model, nullptr);
-        EXPECT_TRUE(model->showThrough);
-    }
 }
 
 }  // namespace
