@@ -110,3 +110,41 @@ TEST(Autoplay, NothingIsLeftHalfFlownAndTheFirstTutorialStepsComplete) {
 }
 
 }  // namespace
+
+// A pen takes the stack as soon as the cowboy touches its volume, which reaches past the fence; walking
+// in through the gate strands the bot, since the walkable ground inside the fence has no way back out.
+#include "engine/physics/BoxVolume.h"
+
+namespace {
+
+TEST(Autoplay, PensItsLoadsFromOutsideTheFence) {
+    auto store = engine::SettingsStore::openInMemory();
+    const game::SavedProgressAttachment attached(*store);
+    app::GameSession session(LARIAT_SOURCE_DIR "/assets", 7);
+    session.startAndSettle(1.0f / 60.0f);
+    engine::Scene& scene = session.scene();
+    app::AutoplayBot bot(scene);
+    constexpr float kRim = 0.8f;     // how far a pen's volume reaches past its fence
+    constexpr float kInside = 0.3f;  // a cowboy this far inside the fence line has gone through the gate
+    int framesInside = 0;
+    std::string where;
+    for (int i = 0; i < 8 * 60 * 60; ++i) {
+        bot.step();
+        scene.frame(1.0 / 60.0);
+        const engine::SceneObject* cowboy = scene.findWithTag("Player");
+        if (!cowboy) continue;
+        for (game::DropAnimalPlaceTrigger* pen : scene.findComponents<game::DropAnimalPlaceTrigger>()) {
+            const auto* box = pen->object().getComponent<engine::BoxVolume>();
+            ASSERT_NE(box, nullptr) << pen->object().name();
+            const glm::vec3 local = pen->transform().inverseTransformPoint(cowboy->transform().position()) - box->center;
+            const glm::vec3 fence = box->size * 0.5f - kRim - kInside;
+            if (std::abs(local.x) < fence.x && std::abs(local.z) < fence.z) {
+                if (++framesInside == 1) where = pen->object().name() + " at frame " + std::to_string(i);
+            }
+        }
+    }
+    EXPECT_EQ(framesInside, 0) << "first inside " << where;
+    EXPECT_GE(bot.pennedTotal(), 10) << "the pens were reached: " << bot.report().dump();
+}
+
+}  // namespace
