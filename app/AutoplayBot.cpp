@@ -1,10 +1,8 @@
 #include "app/AutoplayBot.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "engine/nav/NavWorld.h"
-#include "engine/physics/BoxVolume.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/animals/AnimalController.h"
@@ -38,7 +36,6 @@ constexpr float kZoneStillTime = 2.5f;  // seconds on a zone that takes nothing 
 constexpr float kStepOffTime = 0.8f;    // seconds walking off such a zone before coming back
 constexpr float kPileLaidTime = 0.5f;   // seconds a ring's pile must stand unchanged to count as laid
 constexpr float kAuctionWait = 15.0f;   // seconds at most to wait at the ring for an auction to end
-constexpr float kIntoTheRim = 0.3f;     // metres inside a pen's volume to aim at, short of its fence
 
 int total(const std::map<game::Enums, int>& byKind) {
     int n = 0;
@@ -372,27 +369,8 @@ void AutoplayBot::lookAround() {
     }
 }
 
-glm::vec3 AutoplayBot::aimAt(const glm::vec3& from, const engine::SceneObject& goal) const {
-    // A pen takes the stack the moment the cowboy touches its volume, which reaches past its fence: aim
-    // at the volume's near edge. Aimed at the middle, the walk leads in through the gate, and the
-    // walkable ground inside the fence has no way back out.
-    const engine::BoxVolume* box = goal.getComponent<game::DropAnimalPlaceTrigger>()
-                                       ? goal.getComponent<engine::BoxVolume>()
-                                       : nullptr;
-    if (!box || !box->isTrigger) return goal.transform().position();
-    const engine::Transform& t = goal.transform();
-    glm::vec3 local = t.inverseTransformPoint(from);
-    const glm::vec3 half = box->size * 0.5f;
-    for (const int axis : {0, 2}) {
-        const float rim = std::min(kIntoTheRim, half[axis]);
-        local[axis] = std::clamp(local[axis], box->center[axis] - half[axis] + rim, box->center[axis] + half[axis] - rim);
-    }
-    local.y = 0.0f;
-    return t.transformPoint(local);
-}
-
 glm::vec3 AutoplayBot::waypoint(const glm::vec3& from, engine::SceneObject& goal) {
-    const glm::vec3 target = aimAt(from, goal);
+    const glm::vec3 target = goal.transform().position();
     engine::NavWorld* nav = scene_.findSystem<engine::NavWorld>();
     if (!nav || !nav->built()) return target;
     if (routeGoal_.get() != &goal || --routeAge_ <= 0) {
@@ -524,7 +502,7 @@ void AutoplayBot::step() {
     lastPosition_ = at;
     if (sidestepFor_ > 0.0f) {
         sidestepFor_ -= dt;
-    } else if (moved / dt < kStuckSpeed && glm::distance(at, aimAt(at, *goal)) > 1.5f) {
+    } else if (moved / dt < kStuckSpeed && glm::distance(at, goal->transform().position()) > 1.5f) {
         stuckFor_ += dt;
         if (stuckFor_ > kStuckTime) {
             stuckFor_ = 0.0f;

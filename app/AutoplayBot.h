@@ -92,7 +92,6 @@ private:
     engine::SceneObject* chooseAuction(float dt);  // the ring with a golden animal, its pile, or a wait there
     void countAuction();
     glm::vec2 steer(const glm::vec3& from, const glm::vec3& to);
-    glm::vec3 aimAt(const glm::vec3& from, const engine::SceneObject& goal) const;  // where to walk to reach it
     glm::vec3 waypoint(const glm::vec3& from, engine::SceneObject& goal);
 
     void lookAround();
