@@ -27,12 +27,6 @@ namespace game {
 
 namespace {
 
-// Zone keys the level lays out with a meaning of their own.
-constexpr std::string_view kSheepZone = "sheep";      // the first pen; its guide line goes with it
-constexpr std::string_view kTurkeyZone = "turkey";    // the second pen; likewise
-constexpr std::string_view kMooseZone = "moose";      // reveals the auction place's lock and the jail
-constexpr std::string_view kAnimal5Zone = "animal5";  // shows the sheriff place
-
 constexpr std::string_view kHorseBoughtTrigger = "satinalindi";  // the parked horse's "bought" animation
 constexpr float kJailGrowTime = 0.3f;
 constexpr float kGrowTime = 0.2f;
@@ -57,6 +51,7 @@ void BuyAnywhereTrigger::describe(engine::FieldVisitor& v) {
     v.field("hiremebuy", hiremebuy);
     v.field("isAIbuy", isAIbuy);
     v.field("saveName", saveName);
+    v.field("effect", effect);
     v.field("isHorse", isHorse);
     v.field("levelUpAnimalImage", levelUpAnimalImage);
     v.field("isSheriff", isSheriff);
@@ -69,6 +64,8 @@ void BuyAnywhereTrigger::describe(engine::FieldVisitor& v) {
     v.field("hapisAlan", hapisAlan);
     v.field("animaSpawner", animaSpawner);
 }
+
+ZoneEffect BuyAnywhereTrigger::Effect() const { return resolveZoneEffect(effect, saveName); }
 
 void BuyAnywhereTrigger::onEnable() { CheckIfAlreadyBuy(); }
 
@@ -97,7 +94,7 @@ void BuyAnywhereTrigger::CheckIfAlreadyBuy() {
         GrowJail();
         SherifAndAuctionPlaceBoughtAnimation();
     }
-    if (saveName == kMooseZone) {
+    if (Effect() == ZoneEffect::moose) {
         setActive(auctionPlacekilit, true);
         setActive(hapisAlan, true);
     }
@@ -119,7 +116,7 @@ engine::Routine BuyAnywhereTrigger::BuySeat() {
 
     CameraController* director = CameraController::instance;
     if (!isSheriff) setActive(placeActivate, true);
-    if (saveName == kMooseZone) {
+    if (Effect() == ZoneEffect::moose) {
         setActive(hapisAlan, true);
         setActive(auctionPlacekilit, true);
         if (director) startRoutine(director->AuctionPlaceZoom());
@@ -134,14 +131,14 @@ engine::Routine BuyAnywhereTrigger::BuySeat() {
         startRoutine(ScaleAnimation());
     }
     SavedProgress::mark(SaveKeys::buyZone(saveName));
-    CloseTutorial(saveName);
+    CloseTutorial(Effect());
     if (isHorse) {
         HorseBought();
         if (engine::SceneObject* horse = placeActivate.get())
             if (auto* machine = horse->getComponentInChildren<engine::StateMachine>(true))
                 machine->setTrigger(kHorseBoughtTrigger);
     }
-    if (saveName == kAnimal5Zone && director) startRoutine(director->SheriffPlaceZoom());
+    if (Effect() == ZoneEffect::animal5 && director) startRoutine(director->SheriffPlaceZoom());
     if (isSheriff) {
         SherifAndAuctionPlaceBoughtAnimation();
         if (UpgradeSystem* upgrades = UpgradeSystem::instance) startRoutine(upgrades->SerifAcKapa());
@@ -179,7 +176,7 @@ engine::Routine BuyAnywhereTrigger::ScaleAnimation() {
 engine::Routine BuyAnywhereTrigger::SetActivateFalse() {
     co_await engine::seconds(kRestoreOpenDelay);
     ActivateKilitUi();
-    CloseTutorial(saveName);
+    CloseTutorial(Effect());
     co_await engine::seconds(kRestoreHideDelay);
     object().setActive(false);
 }
@@ -188,11 +185,11 @@ void BuyAnywhereTrigger::SherifAndAuctionPlaceBoughtAnimation() {
     if (AnimalSpawner* spawner = animaSpawner.get()) spawner->setEnabled(true);
 }
 
-void BuyAnywhereTrigger::CloseTutorial(std::string_view nameOfTutorial) {
+void BuyAnywhereTrigger::CloseTutorial(ZoneEffect zoneEffect) {
     const TutorialController* tutorial = TutorialController::instance;
     if (!tutorial) return;
-    if (nameOfTutorial == kSheepZone) TutorialController::SetOn(tutorial->LR_sheepBase, false);
-    if (nameOfTutorial == kTurkeyZone) TutorialController::SetOn(tutorial->LR_turkeyBase, false);
+    if (zoneEffect == ZoneEffect::sheep) TutorialController::SetOn(tutorial->LR_sheepBase, false);
+    if (zoneEffect == ZoneEffect::turkey) TutorialController::SetOn(tutorial->LR_turkeyBase, false);
 }
 
 void BuyAnywhereTrigger::ActivateKilitUi() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
@@ -10,6 +9,7 @@
 #include "game/animals/AnimalSpawner.h"
 #include "game/shop/BuyZonePayment.h"
 #include "game/shop/HireMeBuy.h"
+#include "game/shop/ZoneEffect.h"
 
 namespace engine {
 class Volume;
@@ -36,6 +36,7 @@ public:
     engine::Ref<HireMeBuy> hiremebuy;                // the hired hand's hiring component
     bool isAIbuy = false;                            // sells a hired hand
     std::string saveName;                            // the zone's settings-store key
+    ZoneEffect effect = ZoneEffect::none;            // its named effect; none falls back to the key's
     bool isHorse = false;                            // sells the horse
     std::string levelUpAnimalImage;                  // picture for the level-up screen
     bool isSheriff = false;                          // opens the sheriff place
@@ -50,6 +51,8 @@ public:
 
     void describe(engine::FieldVisitor& v) override;
 
+    ZoneEffect Effect() const;  // the effect it has: `effect`, or the one its key spells
+
     void CheckIfAlreadyBuy();                   // the restore check: a bought zone repeats its effects and hides
     engine::Routine CheckIfUserStillOn();       // the one-second hold, then the drain
     engine::Routine BuySeat();                  // the drain, then the purchase
@@ -57,7 +60,7 @@ public:
     engine::Routine ScaleAnimation();           // grows placeActivate's parent along z, then hides the zone
     engine::Routine SetActivateFalse();         // hides a zone found bought, opening its successor first
     void SherifAndAuctionPlaceBoughtAnimation();  // switches animaSpawner on
-    void CloseTutorial(std::string_view nameOfTutorial);  // the sheep or turkey pen's guide line off
+    void CloseTutorial(ZoneEffect zoneEffect);  // the sheep or turkey pen's guide line off
     void ActivateKilitUi();                     // opens the next zone of the chain
 
 protected:

@@ -200,51 +200,88 @@ TEST_F(BuyZoneTest, TheBoughtPlaceGrowsAlongItsDepthThenTheZoneLosesItsCanvasesA
     EXPECT_NEAR(g.now() - hiddenCanvases, 2.4, 2 * kDt);
 }
 
+// The effects come from the keys of the first level's zones, or from a named effect on a zone with a
+// key of its own, as a later level's zones have.
 TEST_F(BuyZoneTest, TheMooseZoneRevealsTheAuctionLockAndTheJailAndAnimal5ShowsTheSheriffPlace) {
+    using game::ZoneEffect;
+    struct Row {
+        const char* mooseKey;
+        ZoneEffect mooseEffect;
+        const char* fifthKey;
+        ZoneEffect fifthEffect;
+    };
+    const Row rows[] = {
+        {"moose", ZoneEffect::none, "animal5", ZoneEffect::none},
+        {"valleyMoose", ZoneEffect::moose, "valleyElk", ZoneEffect::animal5},
+    };
+    bool first = true;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mooseKey);
+        if (!first) start();
+        first = false;
+        ShopRun& g = game();
+        SceneObject& auctionLock = g.object("AuctionLock", false);
+        SceneObject& jail = g.object("Jail", false);
+        BuyAnywhereTrigger& moose = g.zone(row.mooseKey, 25, {0, 0, 0}, true, [&](auto& z) {
+            z.effect = row.mooseEffect;
+            z.auctionPlacekilit = &auctionLock;
+            z.hapisAlan = &jail;
+        });
+        BuyAnywhereTrigger& fifth = g.zone(row.fifthKey, 25, {10, 0, 0}, true, [&](auto& z) { z.effect = row.fifthEffect; });
+        g.frames(1);
+
+        buy(g, moose);
+        const double mooseAt = g.now();
+        EXPECT_TRUE(auctionLock.activeSelf());
+        EXPECT_TRUE(jail.activeSelf());
+        g.framesUntil([&] { return g.auctionRig->priority == 10; }, 200);
+        EXPECT_NEAR(g.now() - mooseAt, 0.5, 2 * kDt);
+        g.framesUntil([&] { return g.auctionRig->priority == 5; }, 200);
+        EXPECT_NEAR(g.now() - mooseAt, 2.0, 3 * kDt);
+        EXPECT_EQ(g.sheriffRig->priority, 5);
+
+        g.stepOff();
+        g.frames(3);
+        buy(g, fifth);
+        const double fifthAt = g.now();
+        g.framesUntil([&] { return g.sheriffRig->priority == 10; }, 200);
+        EXPECT_NEAR(g.now() - fifthAt, 0.5, 2 * kDt);
+
+        // At the next start the moose zone shows both again, without the camera move.
+        g.stepOff();
+        start();
+        ShopRun& again = game();
+        SceneObject& lock2 = again.object("AuctionLock", false);
+        SceneObject& jail2 = again.object("Jail", false);
+        BuyAnywhereTrigger& moose2 = again.zone(row.mooseKey, 25, {0, 0, 0}, true, [&](auto& z) {
+            z.effect = row.mooseEffect;
+            z.auctionPlacekilit = &lock2;
+            z.hapisAlan = &jail2;
+        });
+        EXPECT_TRUE(lock2.activeSelf());
+        EXPECT_TRUE(jail2.activeSelf());
+        for (int f = 0; f < 150; ++f) {
+            again.frames(1);
+            ASSERT_EQ(again.auctionRig->priority, 5);
+        }
+        EXPECT_FALSE(moose2.object().activeSelf());
+    }
+}
+
+TEST_F(BuyZoneTest, AZoneWithAKeyOfItsOwnAndNoNamedEffectHasNone) {
     ShopRun& g = game();
     SceneObject& auctionLock = g.object("AuctionLock", false);
     SceneObject& jail = g.object("Jail", false);
-    BuyAnywhereTrigger& moose = g.zone("moose", 25, {0, 0, 0}, true, [&](auto& z) {
-        z.auctionPlacekilit = &auctionLock;
-        z.hapisAlan = &jail;
+    BuyAnywhereTrigger& z = g.zone("valleyMoose", 25, {0, 0, 0}, true, [&](auto& zone) {
+        zone.auctionPlacekilit = &auctionLock;
+        zone.hapisAlan = &jail;
     });
-    BuyAnywhereTrigger& fifth = g.zone("animal5", 25, {10, 0, 0});
     g.frames(1);
-
-    buy(g, moose);
-    const double mooseAt = g.now();
-    EXPECT_TRUE(auctionLock.activeSelf());
-    EXPECT_TRUE(jail.activeSelf());
-    g.framesUntil([&] { return g.auctionRig->priority == 10; }, 200);
-    EXPECT_NEAR(g.now() - mooseAt, 0.5, 2 * kDt);
-    g.framesUntil([&] { return g.auctionRig->priority == 5; }, 200);
-    EXPECT_NEAR(g.now() - mooseAt, 2.0, 3 * kDt);
-    EXPECT_EQ(g.sheriffRig->priority, 5);
-
-    g.stepOff();
-    g.frames(3);
-    buy(g, fifth);
-    const double fifthAt = g.now();
-    g.framesUntil([&] { return g.sheriffRig->priority == 10; }, 200);
-    EXPECT_NEAR(g.now() - fifthAt, 0.5, 2 * kDt);
-
-    // At the next start the moose zone shows both again, without the camera move.
-    g.stepOff();
-    start();
-    ShopRun& again = game();
-    SceneObject& lock2 = again.object("AuctionLock", false);
-    SceneObject& jail2 = again.object("Jail", false);
-    BuyAnywhereTrigger& moose2 = again.zone("moose", 25, {0, 0, 0}, true, [&](auto& z) {
-        z.auctionPlacekilit = &lock2;
-        z.hapisAlan = &jail2;
-    });
-    EXPECT_TRUE(lock2.activeSelf());
-    EXPECT_TRUE(jail2.activeSelf());
-    for (int f = 0; f < 150; ++f) {
-        again.frames(1);
-        ASSERT_EQ(again.auctionRig->priority, 5);
-    }
-    EXPECT_FALSE(moose2.object().activeSelf());
+    buy(g, z);
+    g.run(1.0f);
+    EXPECT_FALSE(auctionLock.activeSelf());
+    EXPECT_FALSE(jail.activeSelf());
+    EXPECT_EQ(g.auctionRig->priority, 5);
 }
 
 TEST_F(BuyZoneTest, TheAuctionOpenerTakesTheAuctionLockAwayAndShowsItsZone) {
@@ -292,6 +329,15 @@ TEST_F(BuyZoneTest, TheFirstTwoPensTakeTheirGuideLinesAwayWhenBoughtAndAgainAtEv
     EXPECT_TRUE(again.turkeyLine->object().activeSelf());
     again.run(0.1f);
     EXPECT_FALSE(again.turkeyLine->object().activeSelf()) << "0.1 s after the bought zone was enabled";
+
+    // A later level's turkey zone, under a key of its own, does the same through its named effect.
+    SavedProgress::mark(SaveKeys::buyZone("valleyTurkey"));
+    start();
+    ShopRun& later = game();
+    later.turkeyLine->object().setActive(true);
+    later.zone("valleyTurkey", 25, {0, 0, 0}, true, [](auto& z) { z.effect = game::ZoneEffect::turkey; });
+    later.run(0.2f);
+    EXPECT_FALSE(later.turkeyLine->object().activeSelf());
 }
 
 TEST_F(BuyZoneTest, ZonesWithMissingReferencesStillSellAndRestoreWithoutFailing) {
