@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/TimedStep.h"
+#include "engine/tween/TweenRunner.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Events.h"
@@ -22,6 +23,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/core/TagManager.h"
+#include "game/player/AnimalCatcher.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ui/TutorialController.h"
@@ -35,6 +37,9 @@ namespace {
 constexpr float kFlightDuration = 0.4f;
 constexpr float kLiftWait = 0.25f;
 constexpr float kDropWait = 0.1f;
+const glm::vec3 kCaughtSquash(1.25f, 0.75f, 1.25f);  // the caught animal's scale at the bottom of its squash
+constexpr float kCaughtSquashIn = 0.07f;              // seconds down into it
+constexpr float kCaughtSquashOut = 0.13f;             // seconds back out; within the lift's wait
 constexpr float kNoScale = -1.0f;
 constexpr float kOutOfReachFade = 0.8f;  // long enough to read "Too far!" as it goes
 
@@ -220,6 +225,7 @@ void AnimalController::Stacked() {
     if (engine::SceneObject* player = targetPlayer.get()) object().setParent(player, true);
     if (auto* canvas = object().getComponentInChildren<engine::Canvas>(true)) canvas->object().setActive(false);
     Vibration::Vibrate(10);
+    FlashCaught();
 
     if (stack && (meAnimalType == Enums::Sheep || meAnimalType == Enums::Turkey))
         scene().instantiate(stack->vfxCatching, transform().position(), engine::angles::fromEuler({-90.0f, 0.0f, 0.0f}));
@@ -252,9 +258,24 @@ void AnimalController::Stacked() {
     }
 }
 
+void AnimalController::FlashCaught() {
+    // The squash is over before the lift begins, which takes its start scale from what it finds.
+    engine::TweenRunner& tweens = engine::TweenRunner::of(scene());
+    const glm::vec3 rest = transform().localScale();
+    caughtPop_ = tweens.sequence(object())
+                     .append(tweens.scaleTo(object(), rest * kCaughtSquash, kCaughtSquashIn).ease(engine::Ease::QuadOut))
+                     .append(tweens.scaleTo(object(), rest, kCaughtSquashOut).ease(engine::Ease::BackOut));
+    engine::SceneObject* player = targetPlayer.get();
+    const AnimalCatcher* catcher = player ? player->getComponentInChildren<AnimalCatcher>(true) : nullptr;
+    if (catcher)
+        scene().instantiate(catcher->vfxCaughtFlash, transform().position() + glm::vec3(0.0f, 0.5f * StackHeight(), 0.0f),
+                            glm::quat(1.0f, 0.0f, 0.0f, 0.0f), &transform());
+}
+
 void AnimalController::UnStacked(const std::vector<engine::ObjectRef>& fencePositions) {
     // A pen may take the animal before it has landed on the stack; its lift must not fight the drop.
     stopRoutine(liftFlight_);
+    caughtPop_.kill(true);
     if (engine::SceneObject* coil = halatTopluluk.get()) coil->setActive(false);
     object().setParent(nullptr, true);
     Vibration::Vibrate(10);

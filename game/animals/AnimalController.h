@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Enums.h"
 #include "game/core/ICatchable.h"
@@ -43,6 +44,7 @@ public:
     void PauseCatching() override;  // out of reach: the bar fades with "Too far!", the time left is kept
     bool IsBeingCaught() const override { return isAnimalGettingCaught; }  // the catch timer runs
     bool IsPicked() const override { return selectedGameObject; }           // the lasso has picked it
+    bool IsLanding() const override { return isRunning(liftFlight_); }      // the lift onto the stack runs
     void Pick() override { selectedGameObject = true; }                     // the lasso picks it
     LevelOfAnimal CatchLevel() const override { return level; }             // player level needed
     engine::SceneObject* LockBadge() const override { return kilitUi.get(); }     // kilitUi, or null
@@ -70,6 +72,7 @@ protected:
 private:
     void Stacked();                                                  // onto the player's stack, once
     void UnStacked(const std::vector<engine::ObjectRef>& fencePositions);  // off the player, to a random drop spot
+    void FlashCaught();  // the moment of the catch: a squash and a flash on the animal
     void Stacked_NormalPlayer();    // the foot marker one slot up
     void Stacked_HorsePlayer();     // the horse marker one slot up
     void UNStacked_NormalPlayer();  // the foot marker one slot down
@@ -87,6 +90,7 @@ private:
 
     engine::RoutineHandle liftFlight_;  // the flight onto the stack, stopped if a pen takes the animal first
     engine::RoutineHandle barFade_;     // the running out-of-reach fade
+    engine::TweenHandle caughtPop_;     // the squash of the moment it is caught, ended if a pen takes it
     float catchLeft_ = -1.0f;           // seconds left of a catch let go out of reach; negative: none
     float modelHeight_ = -1.0f;         // its models' height at scale 1, metres; negative: no model
 };

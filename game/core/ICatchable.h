@@ -35,6 +35,8 @@ public:
     virtual engine::SceneObject* RopeCoil() const = 0;
     // The height it takes on the player's stack once lifted, metres.
     virtual float StackHeight() const = 0;
+    // Whether it is still on its way onto the stack (its lift has not landed yet).
+    virtual bool IsLanding() const = 0;
 
 protected:
     ICatchable() = default;

@@ -28,6 +28,7 @@ void AnimalCatcher::describe(engine::FieldVisitor& v) {
     v.field("playerTransform", playerTransform);
     v.field("throwingRope", throwingRope);
     v.field("maxWriting", maxWriting);
+    v.field("vfxCaughtFlash", vfxCaughtFlash);
 }
 
 void AnimalCatcher::onCreate() {

@@ -22,6 +22,7 @@ public:
     engine::ObjectRef playerTransform;                // handed to the animal as its catcher
     engine::TemplateRef throwingRope;                 // the thrown rope (carries a RopeMovement)
     engine::ObjectRef maxWriting;                     // the stack-full label over the cowboy
+    engine::TemplateRef vfxCaughtFlash;               // the flash on an animal the moment it is caught
     engine::ObjectRef animalTransform;                // the animal of the current or last catch
     engine::RoutineHandle ColorCorotine;              // the running fade of the marker
     bool oneTime = true;                              // false while a catch runs

@@ -1,6 +1,7 @@
 #include "game/player/PlayerMovement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
@@ -11,11 +12,17 @@
 
 namespace game {
 
+namespace {
+constexpr float kRunStick = 0.6f;  // the stick this far off centre is a run
+}  // namespace
+
 void PlayerMovement::describe(engine::FieldVisitor& v) {
     v.field("anim", anim);
     v.field("speed", speed);
     v.field("_rotationFactorPerFrame", _rotationFactorPerFrame);
     v.field("horseController", horseController);
+    v.field("dustPuff", dustPuff);
+    v.field("dustEvery", dustEvery);
 }
 
 void PlayerMovement::onCreate() {
@@ -61,7 +68,23 @@ void PlayerMovement::PlayerMovementHandler() {
     // Rebuilt every frame, so the downward term never accumulates into a fall speed.
     _direction.y -= gravity * dt;
     const float factor = speed * speedSlower * dt * upgradeSpeed;
+    const glm::vec3 from = transform().position();
     if (engine::CapsuleMover* mover = _characterController.get()) mover->move(_direction * factor);
+    KickUpDust(from, std::sqrt(h * h + v * v));
+}
+
+void PlayerMovement::KickUpDust(const glm::vec3& from, float stick) {
+    // A stroll or a push against a fence raises nothing; the distance actually covered counts.
+    const glm::vec3 moved = transform().position() - from;
+    if (stick < kRunStick || dustPuff.empty() || !(dustEvery > 0.0f)) {
+        dustRun_ = 0.0f;
+        return;
+    }
+    dustRun_ += std::sqrt(moved.x * moved.x + moved.z * moved.z);
+    if (dustRun_ < dustEvery) return;
+    // The rest carries over, so the puffs keep their spacing at any frame rate.
+    dustRun_ = std::fmod(dustRun_, dustEvery);
+    scene().instantiate(dustPuff, transform().position());
 }
 
 void PlayerMovement::HandleRotation(const glm::vec3& currentMovement) {

@@ -5,6 +5,7 @@
 #include "engine/anim/StateMachine.h"
 #include "engine/physics/CapsuleMover.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/TemplateRef.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/HorseController.h"
 
@@ -26,6 +27,8 @@ public:
     engine::Ref<HorseController> horseController;         // the horse ridden (riding cowboy only)
     float upgradeSpeed = 1.0f;                            // multiplier saved under "upgrade"
     float speedSlower = 1.0f;                             // 0.6 while a lasso catch runs, else 1
+    engine::TemplateRef dustPuff;                         // kicked up at his feet at a run; none for no dust
+    float dustEvery = 1.5f;                               // metres run between two puffs
 
     void describe(engine::FieldVisitor& v) override;
 
@@ -38,6 +41,10 @@ protected:
     void onEnable() override;
     void onDisable() override;
     void onTick(float dt) override;
+
+private:
+    void KickUpDust(const glm::vec3& from, float stick);  // a puff each `dustEvery` metres run from `from`
+    float dustRun_ = 0.0f;  // metres run since the last puff
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Events.h"
@@ -37,11 +38,13 @@ void PlayerStackController::onCreate() {
 void PlayerStackController::onEnable() {
     Events::OnCapacityUpgraded.add(this, &PlayerStackController::UpdateCapasity);
     Events::OnLevelUpgraded.add(this, &PlayerStackController::UpdateMyLevel);
+    sway_.attach(scene());
 }
 
 void PlayerStackController::onDisable() {
     Events::OnCapacityUpgraded.remove(this, &PlayerStackController::UpdateCapasity);
     Events::OnLevelUpgraded.remove(this, &PlayerStackController::UpdateMyLevel);
+    sway_.detach();
 }
 
 void PlayerStackController::onDestroy() {

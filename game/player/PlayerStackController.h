@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/TemplateRef.h"
+#include "game/player/StackSway.h"
 
 namespace game {
 
@@ -64,6 +65,8 @@ protected:
 
 private:
     void moveMarker(bool onHorse, float dy);  // the marker dy metres up in world y
+
+    StackSway sway_{*this};  // the stack trailing his turns, between frames
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@ constexpr float kHoldTime = 1.0f;      // seconds on the zone before money is ta
 constexpr float kHoldFull = 100.0f;    // the hold slider's value when the second is up
 constexpr float kEmptyTime = 0.2f;     // seconds the hold slider takes to empty
 constexpr long kStepBuzz = 10;         // milliseconds of vibration per step taken
+constexpr long kPaidBuzz = 50;         // milliseconds: the zone is paid, a purchase made
 }  // namespace
 
 BuyZonePayment::BuyZonePayment(engine::Component& zone, Fields fields) : zone_(zone), f_(fields) {}
@@ -73,6 +74,7 @@ engine::Routine BuyZonePayment::Drain() {
     while (true) {
         if (f_.MoneyForBuy <= 0) {
             paid_ = true;
+            Vibration::Vibrate(kPaidBuzz);
             co_return;
         }
         f_.moneyDecreaseAmount = DrainStep(f_.MoneyForBuy, f_.moneyDecreaseAmount);

@@ -19,6 +19,7 @@
 #include "game/core/SavedProgress.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/Vibration.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ constexpr int kTopLevel = 3;
 constexpr std::string_view kTopLabel = "Level 3";
 constexpr float kPosterPopSeconds = 0.2f;
 constexpr float kPosterHoldSeconds = 1.0f;
+constexpr long kUpgradeBuzz = 40;  // milliseconds: an upgrade bought
 
 std::string LevelText(int level) { return "Level " + std::to_string(level); }
 
@@ -262,6 +264,7 @@ void UpgradeSystem::JumpingUpgrade() {
 void UpgradeSystem::AfterUprade() {
     // Hidden until the player walks out and in again, so one visit buys one level.
     if (engine::SceneObject* panel = upgradeUIarea.get()) panel->setActive(false);
+    Vibration::Vibrate(kUpgradeBuzz);
     if (CameraController* director = CameraController::instance) startRoutine(director->CameraZoomInForSec());
 
     PlayerStackController* stack = PlayerStackController::Instance;

@@ -18,6 +18,7 @@
 #include "game/core/IDebugPanel.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/ui/Vibration.h"
 
 namespace game {
 
@@ -26,6 +27,10 @@ UIManager* UIManager::Instance = nullptr;
 namespace {
 const glm::vec3 kShown(1.0f);
 const glm::vec3 kHidden(0.0f);
+constexpr float kMoneyPunchPeak = 1.18f;    // the money widget's scale at the top of a coin's punch
+constexpr float kMoneyPunchRise = 0.05f;    // seconds up to it
+constexpr float kMoneyPunchSettle = 0.12f;  // seconds back down to 1
+constexpr long kLevelUpBuzz = 80;           // milliseconds: the strongest buzz of the game
 
 engine::AudioListener* mainListener(engine::Scene& scene) {
     engine::Camera* cam = engine::Camera::main(scene);
@@ -203,12 +208,13 @@ void UIManager::ScoreAdd(float a) {
 void UIManager::MoneyScale() {
     if (engine::SceneObject* widget = scoreHudCenter.get()) {
         engine::TweenRunner& tweens = engine::TweenRunner::of(scene());
-        const engine::ObjectRef target(widget);
-        // Coins arrive a frame apart: each shake starts from wherever the last one left the widget,
-        // so the settle back to 1 is what keeps it from drifting.
-        tweens.shakeScale(widget, 0.1f, 1.0f, 10.0f, 90.0f, true).onComplete([target, &tweens] {
-            if (engine::SceneObject* w = target.get()) tweens.scaleTo(w, 1.0f, 0.1f);
-        });
+        // Coins arrive a frame apart. Each punch takes over from the last one where it stands and aims
+        // at the same peak, so a burst holds the widget up at the peak instead of stacking punch on
+        // punch, and the last one settles it on exactly 1.
+        moneyPunch_.kill(false);
+        moneyPunch_ = tweens.sequence(widget)
+                          .append(tweens.scaleTo(widget, kMoneyPunchPeak, kMoneyPunchRise).ease(engine::Ease::QuadOut))
+                          .append(tweens.scaleTo(widget, 1.0f, kMoneyPunchSettle).ease(engine::Ease::QuadIn));
     }
     ScoreAdd(1.0f);
 }
@@ -223,7 +229,10 @@ bool UIManager::CoinLandingPixel(const engine::SceneObject* fallback, glm::vec2&
 
 void UIManager::UpdateLevelwithUI() { setText(levelTxt, std::to_string(SavedProgress::get(SaveKeys::gameLevel))); }
 
-void UIManager::LevelUp(const std::string& sprite) { startRoutine(LevelUpUI(sprite)); }
+void UIManager::LevelUp(const std::string& sprite) {
+    Vibration::Vibrate(kLevelUpBuzz);
+    startRoutine(LevelUpUI(sprite));
+}
 
 engine::Routine UIManager::LevelUpUI(std::string sprite) {
     startRoutine(Helper::FadeInForOne(kShown, uiLevelUp, 0.2f));

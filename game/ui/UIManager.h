@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/TemplateRef.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/ui/LeaderBoardManager.h"
@@ -66,7 +67,7 @@ public:
     void describe(engine::FieldVisitor& v) override;
 
     void ScoreAdd(float a);             // adds `a` (negative spends) to the balance, shows it, saves "Score"
-    void MoneyScale();                  // shakes the money widget and adds 1
+    void MoneyScale();                  // punches the money widget and adds 1
     void UpdateLevelwithUI();           // shows the saved player level in levelTxt
     void LevelUp(const std::string& sprite);  // the level-up panel with that picture, for 2 s
     void SherifRozetCollected();        // the badge sequence, then a star on the HUD
@@ -111,6 +112,7 @@ private:
     engine::Routine PutLeaderBoardAway();
     void setText(const engine::Ref<engine::Label>& label, const std::string& text);
     bool duplicate_ = false;  // lost to an earlier instance and on its way out
+    engine::TweenHandle moneyPunch_;  // the money widget's running punch, taken over by the next coin
 };
 
 }  // namespace game

@@ -85,6 +85,29 @@ TEST_F(InterfaceMoney, EachCoinAddsOneAndTheMoneyWidgetComesBackToItsSize) {
     }
 }
 
+// Each coin's punch aims at the same peak from wherever the widget stands, so a burst of coins a frame
+// apart holds it at that peak: it never grows past what one coin gives, and it settles on exactly 1.
+TEST_F(InterfaceMoney, ABurstOfCoinsNeverPunchesTheWidgetPastOneCoinsPeak) {
+    engine::TweenRunner& tweens = engine::TweenRunner::of(w.scene);
+    const auto peakOf = [&](int coins) {
+        float peak = 0.0f;
+        for (int f = 0; f < coins + 60; ++f) {
+            if (f < coins) ui.MoneyScale();
+            w.frames(1);
+            const glm::vec3 s = InterfaceWorld::scaleOf(ui.scoreHudCenter);
+            peak = std::max({peak, s.x, s.y, s.z});
+        }
+        return peak;
+    };
+    const float one = peakOf(1);
+    EXPECT_GT(one, 1.1f) << "one coin punches visibly";
+    for (int coins : {2, 5, 30, 90}) {
+        EXPECT_LE(peakOf(coins), one + 1e-5f) << coins << " coins a frame apart";
+        EXPECT_EQ(tweens.count(), 0u) << coins;
+        EXPECT_EQ(InterfaceWorld::scaleOf(ui.scoreHudCenter), glm::vec3(1.0f)) << coins << ": back on exactly 1";
+    }
+}
+
 TEST_F(InterfaceMoney, ACoinWithoutAMoneyWidgetStillCounts) {
     w.scene.destroy(*ui.scoreHudCenter);
     w.frames(1);
