@@ -28,7 +28,7 @@ inline std::vector<Level> levels() {
     return all;
 }
 
-// "scenes/ranch_evening.json" reads ranch_evening.
+// "scenes/valley.json" reads valley.
 inline std::string levelName(const testing::TestParamInfo<Level>& info) {
     std::string name = info.param.scene.substr(info.param.scene.rfind('/') + 1);
     name = name.substr(0, name.find('.'));

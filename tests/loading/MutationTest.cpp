@@ -223,12 +223,12 @@ std::string kindName(Source::Kind kind) {
 }
 
 // The whole game on the damaged copy: the session (with its start-up check), the launch scene, the
-// saved level (the evening level for its own mutants), then the bot at the controls.
+// saved level (the second level for its own mutants), then the bot at the controls.
 void play(const fs::path& root, const Source& source, const Plan& plan, const std::string& label, Tally& tally) {
     const auto started = Clock::now();
     auto store = engine::SettingsStore::openInMemory();
     const game::SavedProgressAttachment attached(*store);
-    if (source.path == "scenes/ranch_evening.json") store->setInt("Level", 1);
+    if (source.path == "scenes/valley.json") store->setInt("Level", 1);
     try {
         app::GameSession session(root, 7);
         session.startAndSettle(kFrame);

@@ -47,12 +47,12 @@ namespace {
 TEST(ShippedAssets, TheGameWillNotStartWithABrokenSecondLevel) {
     assets_test::ScratchFolder copy("lariat-shipped");
     std::filesystem::copy(LARIAT_SOURCE_DIR "/assets", copy.path(), std::filesystem::copy_options::recursive);
-    copy.write("scenes/ranch_evening.json", "{ \"objects\": [ \x01\x7f\xfe garbage");
+    copy.write("scenes/valley.json", "{ \"objects\": [ \x01\x7f\xfe garbage");
     try {
         app::GameSession session(copy.path(), 1);
         ADD_FAILURE() << "the session started";
     } catch (const engine::AssetError& e) {
-        EXPECT_EQ(e.file(), "scenes/ranch_evening.json") << e.what();
+        EXPECT_EQ(e.file(), "scenes/valley.json") << e.what();
         EXPECT_GT(e.line(), 0) << e.what();
     }
 }
