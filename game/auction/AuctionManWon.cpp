@@ -11,6 +11,9 @@ void AuctionManWon::onStateEnter(engine::StateMachine& machine) {
     // The machine sits on the bidder's body, a child of the object that walks.
     agent = machine.object().getComponentInParent<engine::NavAgent>();
     exitPoint = machine.scene().findWithTag(CustomerController::EXIT_TAG);
+    // Seated bidders keep their agents off: standing agents a bench apart left the crowd's avoidance
+    // no velocity to pick, and the winner stood at his seat until he was removed. Only he walks.
+    if (engine::NavAgent* a = agent.get()) a->setEnabled(true);
     goal_.forget();
     onStateUpdate(machine);
 }

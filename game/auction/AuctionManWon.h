@@ -7,8 +7,9 @@
 
 namespace game {
 
-// The winning bidder leaves: on entering the won state it takes its agent and the object tagged
-// "exit", and from then on keeps heading there with the golden animal it took.
+// The winning bidder leaves: on entering the won state it takes its agent (off while it sat), switches
+// it on and finds the object tagged "exit", and from then on keeps heading there with the golden
+// animal it took.
 class AuctionManWon : public engine::StateCallback {
 public:
     engine::ObjectRef exitPoint;         // the exit, found by its tag on entering

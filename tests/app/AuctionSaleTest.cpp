@@ -20,6 +20,9 @@
 #include "game/player/PlayerStackController.h"
 #include "game/ranch/MoneyAnimation.h"
 #include "game/ranch/MoneyManager.h"
+#include "game/ranch/CustomerController.h"
+#include "engine/scene/SceneObject.h"
+#include <map>
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -56,11 +59,22 @@ TEST(AuctionSale, TheBotBuysTheAreaCatchesItsGoldenAnimalSellsItAtTheRingAndColl
     bool collecting = false;
     int carriedGolden = 0;
     double soldAt = -1.0;
+    // Where each bidder sat when the hammer fell, to see the winner walk off.
+    std::map<const game::CustomerController*, glm::vec3> seats;
+    float farthestWalk = 0.0f;
     for (int i = 0; i < 300 * 60 && (after < 0.0f || scene.clock().time() < soldAt + 16.0); ++i) {
         bot.step();
         scene.frame(kFrame);
         carriedGolden = std::max(carriedGolden, goldenCarried());
-        if (soldAt < 0.0 && bot.goldenSold() > 0) soldAt = scene.clock().time();
+        if (soldAt < 0.0 && bot.goldenSold() > 0) {
+            soldAt = scene.clock().time();
+            for (const game::CustomerController* c : scene.findComponents<game::CustomerController>())
+                if (c->isAuctionCustomer) seats[c] = c->transform().position();
+        }
+        for (const game::CustomerController* c : scene.findComponents<game::CustomerController>()) {
+            const auto seat = seats.find(c);
+            if (seat != seats.end()) farthestWalk = std::max(farthestWalk, glm::distance(seat->second, c->transform().position()));
+        }
         const game::MoneyManager* pile = ringPile();
         if (!pile) continue;
         if (!collecting && pile->isMoneyTaken) {
@@ -83,6 +97,7 @@ TEST(AuctionSale, TheBotBuysTheAreaCatchesItsGoldenAnimalSellsItAtTheRingAndColl
     EXPECT_EQ(goldenCarried(), 0) << "the stack no longer holds it";
     EXPECT_TRUE(ringPile()->moneys.empty());
     EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::GoldenAnimalTutorial));
+    EXPECT_GT(farthestWalk, 3.0f) << "the winner walks off his bench toward the exit";
     // Sold, carried off and gone with its winner: no golden animal is left anywhere, active or not.
     for (const game::AnimalController* a : scene.findComponents<game::AnimalController>(true))
         EXPECT_NE(a->meAnimalType, game::Enums::GoldenAnimal) << a->object().name() << " is still in the scene";
