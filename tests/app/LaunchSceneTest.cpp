@@ -60,7 +60,9 @@ protected:
 };
 
 TEST_F(LaunchScene, TheSavedLevelLoadsUnderTheInterfaceLayerAndTheHudShowsTheStartBonus) {
-    store->setInt("Level", 3);  // three finished levels: with two in the build, the second one
+    // One more finished level than the build holds: the count wraps round to the second level.
+    const int finished = static_cast<int>(session->scenes().sceneCount()) + 1;
+    store->setInt("Level", finished);
     session->startAndSettle(kDt);
     ASSERT_EQ(session->scenes().activeSceneIndex(), 1);
     game::UIManager* ui = game::UIManager::Instance;
@@ -70,7 +72,7 @@ TEST_F(LaunchScene, TheSavedLevelLoadsUnderTheInterfaceLayerAndTheHudShowsTheSta
     ASSERT_NE(game::GameManager::Instance, nullptr);
     EXPECT_TRUE(game::GameManager::Instance->object().persistent());
     EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "10");
-    EXPECT_EQ(textAt("Interface/Hud/LevelName/Text"), "Level 4");
+    EXPECT_EQ(textAt("Interface/Hud/LevelName/Text"), "Level " + std::to_string(finished + 1));
     EXPECT_EQ(textAt("Interface/Hud/PlayerLevel/Number"), "2");
     EXPECT_EQ(ui->hudScore.get(), scene().find("Interface/Hud/Money/Amount")->getComponent<engine::Label>());
 

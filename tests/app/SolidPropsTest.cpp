@@ -45,30 +45,15 @@ const glm::vec3 kCave(-122.6f, 0.0f, 16.0f);              // the cave's golden a
 // A prop of the level, by its object; `focus` (model space, x and z) with a radius picks the part of a
 // model that is solid when the rest of it is ground to walk on.
 struct Prop {
-    const char* path;
+    std::string path;
     glm::vec2 focus{0.0f};
     float focusRadius = 0.0f;
 };
 
-const std::vector<Prop> kProps = {
-    {"Scenery/Barn"},
-    {"Scenery/Silo"},
-    {"Scenery/HayBales"},
-    {"Scenery/Trough"},
-    {"Scenery/CashCounter"},
-    {"Scenery/Oak1"},
-    {"Scenery/Oak2"},
-    {"Scenery/Oak3"},
-    {"Scenery/Oak4"},
-    {"Scenery/Oak5"},
-    {"Scenery/Oak6"},
-    {"Scenery/Pine1"},
-    {"Scenery/Pine2"},
-    {"Scenery/Pine3"},
-    {"Scenery/Pine4"},
+// The props every level has, outside its scenery.
+const std::vector<Prop> kPlaceProps = {
     {"SheriffPlace/Jail"},
     {"SheriffPlace/Office"},
-    {"Scenery/DoorArch"},
     {"AuctionPlace/Stand", {0.0f, -2.1f}, 0.45f},  // the lectern: the ring round it is walked into
 };
 
@@ -178,6 +163,23 @@ protected:
             if (&v->object() != cowboy) return true;
         return false;
     }
+    // The place props and every piece of the level's scenery that stands on a solid volume of its own:
+    // each level has its own (barns and oaks on the ranch, an adobe barn and cacti on the mesa). The
+    // windmill is left out: it is solid at its foot only, and it stands where no stack is carried.
+    std::vector<Prop> props() {
+        std::vector<Prop> all = kPlaceProps;
+        engine::SceneObject* scenery = scene().find("Scenery");
+        EXPECT_NE(scenery, nullptr);
+        if (!scenery) return all;
+        for (std::size_t i = 0; i < scenery->transform().childCount(); ++i) {
+            engine::SceneObject& o = scenery->transform().child(i).object();
+            if (o.name() == "Windmill") continue;
+            const engine::BoxVolume* v = o.getComponent<engine::BoxVolume>();
+            if (v && v->isSolid() && v->navObstacle) all.push_back({"Scenery/" + o.name()});
+        }
+        EXPECT_GT(all.size(), kPlaceProps.size() + 5) << "the level's yard has props of its own";
+        return all;
+    }
     engine::SceneObject& prop(const Prop& p) {
         engine::SceneObject* o = scene().find(p.path);
         EXPECT_NE(o, nullptr) << p.path;
@@ -186,7 +188,7 @@ protected:
     // Every solid volume of the table's props.
     std::vector<engine::BoxVolume*> propVolumes() {
         std::vector<engine::BoxVolume*> all;
-        for (const Prop& p : kProps)
+        for (const Prop& p : props())
             for (engine::BoxVolume* v : prop(p).getComponentsInChildren<engine::BoxVolume>())
                 if (!v->isTrigger) all.push_back(v);
         return all;
@@ -200,7 +202,7 @@ protected:
 };
 
 TEST_P(SolidProps, TheCowboyWalkedIntoAPropStopsOutsideWhatItStandsOn) {
-    for (const Prop& p : kProps) {
+    for (const Prop& p : props()) {
         SCOPED_TRACE(p.path);
         engine::SceneObject& o = prop(p);
         const std::vector<engine::BoxVolume*> volumes = o.getComponentsInChildren<engine::BoxVolume>();
@@ -260,7 +262,7 @@ TEST_P(SolidProps, AFullStackWalkedAlongAPropNeverMeetsAnyPartOfIt) {
     for (const engine::SceneObject* a : carried) stackTop = std::max(stackTop, united(partBoxes(*a)).hi.y);
     std::printf("[ stack ] %s: six carried, the top at %.2f m\n", GetParam().scene.c_str(), stackTop);
 
-    for (const Prop& p : kProps) {
+    for (const Prop& p : props()) {
         SCOPED_TRACE(p.path);
         const std::vector<Box> parts = partBoxes(prop(p), &p);
         const Box all = united(parts);
