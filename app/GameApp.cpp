@@ -14,6 +14,7 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/platform/Audio.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreError.h"
@@ -148,6 +149,7 @@ int GameApp::runHeadless(double seconds) {
         times.ms.reserve(static_cast<std::size_t>(frames));
         std::optional<AutoplayBot> bot;
         if (options_.autoplay) bot.emplace(scene);
+        if (!options_.recordAudioPath.empty()) scene.system<engine::Audio>().startRecording();
         for (long long i = 0; i < frames; ++i) {
             const auto begin = std::chrono::steady_clock::now();
             if (bot) bot->step();
@@ -157,6 +159,10 @@ int GameApp::runHeadless(double seconds) {
         }
 
         if (bot) bot->observe();
+        if (!options_.recordAudioPath.empty() && !scene.system<engine::Audio>().writeRecording(options_.recordAudioPath)) {
+            std::cerr << "lariat: could not write the sound to " << options_.recordAudioPath << "\n";
+            return 1;
+        }
         game::SavedProgress::store().flush();  // one last try, so the report says what the file will hold
         std::cout << "lariat: ran " << frames << " frames (" << scene.clock().time() << " s of game time) of scene "
                   << scenes.activeSceneIndex() << ", " << scene.objectCount() << " objects\n";

@@ -46,6 +46,7 @@ std::string usage() {
            "  --store PATH           settings store file (default: the user's data folder)\n"
            "  --assets DIR           assets folder (default: the one beside the executable)\n"
            "  --report FILE          write a JSON report of a headless run\n"
+           "  --record-audio FILE    write the sound of a headless run (effects and music) as a WAV file\n"
            "  --screenshot FILE      render --frames N frames and save them as a PNG picture\n"
            "  --frames N             frames to render before the screenshot\n"
            "  --size WxH             window or screenshot size in pixels (default 540x960)\n"
@@ -109,6 +110,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.assetsDir)) return std::nullopt;
         } else if (a == "--report") {
             if (!value(o.reportPath)) return std::nullopt;
+        } else if (a == "--record-audio") {
+            if (!value(o.recordAudioPath)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotPath)) return std::nullopt;
         } else {
@@ -122,6 +125,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
     }
     if (!o.headless && (o.seconds > 0.0 || !o.reportPath.empty())) {
         error = "--seconds and --report go with --headless";
+        return std::nullopt;
+    }
+    if (!o.headless && !o.recordAudioPath.empty()) {
+        error = "--record-audio goes with --headless; the window plays its sound on the device";
         return std::nullopt;
     }
     if (o.frames > 0 && o.screenshotPath.empty()) {

@@ -18,6 +18,7 @@ struct Options {
     std::string storePath;          // --store PATH: settings store file instead of the default
     std::string assetsDir;          // --assets DIR: assets folder instead of the built-in one
     std::string reportPath;         // --report FILE: write a JSON report of the run
+    std::string recordAudioPath;    // --record-audio FILE: write the headless run's mixed sound as a WAV file
     std::string screenshotPath;     // --screenshot FILE: render frames and save a picture
     int frames = 0;                 // --frames N: frames to render for --screenshot
     int width = 0;                  // --size WxH: window (or screenshot) width; 0 = the default

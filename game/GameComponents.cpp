@@ -14,6 +14,7 @@
 #include "game/auction/CurtainOpener.h"
 #include "game/camera/CameraController.h"
 #include "game/core/GameManager.h"
+#include "game/core/LevelSound.h"
 #include "game/core/PoolSystem.h"
 #include "game/player/AnimalCatcher.h"
 #include "game/player/HorseBuyScript.h"
@@ -86,6 +87,7 @@ namespace game {
 void registerGameComponents(engine::ComponentRegistry& registry) {
     // Subsystem by subsystem, in the order of their folders.
     registry.add<GameManager>("GameManager");
+    registry.add<LevelSound>("LevelSound");
     registry.add<PoolSystem>("PoolSystem");
     registry.add<VfxManager>("VfxManager");
     registry.add<PlayerMovement>("PlayerMovement");

@@ -27,6 +27,7 @@ enum class HookOrder : int {
     // EndOfFrame
     SceneDestroys = 100,     // delayed and deferred destroys
     SceneLoad = 200,         // a pending scene load, once the old objects are gone
+    AudioMix = 300,          // the tune held or let go with game time; a recording mixes the frame's samples
     // Any stage
     Unordered = 1000,        // after the runtime's own: probes and hooks of a program's own
 };

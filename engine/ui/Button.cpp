@@ -1,6 +1,8 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -19,6 +21,7 @@ Graphic* Button::target() const {
 
 bool Button::click() {
     if (!interactable || !isActiveAndEnabled()) return false;
+    scene().system<UiSystem>().buttonClicked.raise(*this);
     onClick.raise();
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneSystem.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiPainter.h"
 
@@ -36,6 +37,8 @@ public:
     UiSystem& operator=(const UiSystem&) = delete;
 
     void update();  // lays out every running canvas and adds its batches to the draw queue
+
+    Signal<Button&> buttonClicked;  // every button's click, before the button's own listeners
 
     // A pointer (finger or mouse button) went down at `pixel` (origin bottom left, y up). True if an
     // interface element took it; otherwise a joystick whose rect holds the point may take it.

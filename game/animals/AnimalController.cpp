@@ -20,8 +20,11 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/Events.h"
 #include "game/core/Helper.h"
+#include "game/core/PitchSteps.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SoundCues.h"
+#include "game/core/SoundLoop.h"
 #include "game/core/TagManager.h"
 #include "game/player/AnimalCatcher.h"
 #include "game/player/PlayerMovement.h"
@@ -210,7 +213,11 @@ void AnimalController::Stacked() {
     isAnimalinList = true;
     Events::ThrowRopeEvent.raise();
     PlayerStackController* stack = PlayerStackController::Instance;
-    if (stack) stack->Push(object().ref());
+    if (stack && stack->Push(object().ref())) {
+        SoundCues::playAt(scene(), "stackLand", transform().position(), 1.0f,
+                          PitchSteps::stackLanding(static_cast<int>(stack->itemsOnPlayer.size())));
+        if (stack->isFull()) SoundCues::play(scene(), "stackFull");
+    }
 
     if (auto* box = object().getComponent<engine::BoxVolume>()) box->setEnabled(false);
     if (auto* agent = object().getComponent<engine::NavAgent>()) agent->setEnabled(false);
@@ -279,6 +286,7 @@ void AnimalController::UnStacked(const std::vector<engine::ObjectRef>& fencePosi
     if (engine::SceneObject* coil = halatTopluluk.get()) coil->setActive(false);
     object().setParent(nullptr, true);
     Vibration::Vibrate(10);
+    SoundCues::playAt(scene(), "penDrop", transform().position(), 0.8f);
 
     // A spot removed from the level is passed over; the pen's own list stays as the pen keeps it.
     std::vector<engine::ObjectRef> spots;
@@ -327,6 +335,8 @@ engine::Routine AnimalController::StartedCatching() {
     const float duration = CatchTimeLeft();
     const float share = catchTime > 0.0f ? duration / catchTime : 0.0f;
     catchLeft_ = duration;
+    // The rope goes round for as long as this catch runs, however it ends.
+    const SoundLoop swing(scene(), "lassoSwing", SoundCues::heardAt(scene(), transform().position()));
     co_await engine::timedStep(
         duration,
         [&](float left) {
@@ -335,6 +345,7 @@ engine::Routine AnimalController::StartedCatching() {
         },
         {.count = engine::StepCount::Down});
     catchLeft_ = -1.0f;
+    SoundCues::playAt(scene(), "ropeThrow", transform().position());
     Events::AtmaCekmeTriggerEvent.raise();
     Events::TriggerFinishedEvent.raise();
     Stacked();

@@ -8,6 +8,7 @@
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -71,6 +72,7 @@ void AuctionController::StopAuction() {
     bidMans.erase(std::remove_if(bidMans.begin(), bidMans.end(), [](const engine::ObjectRef& b) { return !b; }),
                   bidMans.end());
     if (bidMans.empty()) return;
+    SoundCues::playAt(scene(), "hammer", transform().position());
     const int pick = scene().random().range(0, static_cast<int>(bidMans.size()));
     const engine::ObjectRef winnerRef = bidMans[static_cast<std::size_t>(pick)];
     engine::SceneObject& winner = *winnerRef.get();

@@ -8,6 +8,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ui/TutorialController.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -37,6 +38,7 @@ void HorseBuyScript::onTriggerEnter(engine::Volume& other) {
     engine::SceneObject* rider = horsePlayer.get();
     if (!rider || &cowboy == rider || !cowboy.getComponent<PlayerMovement>()) return;
     Events::StopCatchingCorotine.raise();
+    SoundCues::play(scene(), "mount");
     cowboy.setActive(false);
     if (CameraController* director = cameraController.get()) director->player = rider;
     if (TutorialController* tutorial = TutorialController::instance) tutorial->SetPosition2(rider->ref());

@@ -10,6 +10,7 @@
 #include "game/player/PlayerStackController.h"
 #include "game/player/PlayerWithHorseController.h"
 #include "game/ui/TutorialController.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -69,6 +70,7 @@ engine::Routine MakeItPlayerAgain::WaitForSecToGoDown() {
     if (parked) startRoutine(parked->HorseGoBackToFirstPosition());
     rider->setActive(false);
     cowboy->setActive(true);
+    SoundCues::play(scene(), "dismount");
     horse->setActive(true);
     if (CameraController* director = cameraController.get()) director->player = cowboy;
     startRoutine(CarryAnimalsFromHorseToPlayer2());

@@ -11,6 +11,7 @@
 #include "game/ranch/CustomerController.h"
 #include "game/ui/LinePositions.h"
 #include "game/ui/TutorialController.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -56,6 +57,7 @@ void CashierScript::CollectAllTheMoney() {
         const engine::ObjectRef from = customer->animalCarryPos ? customer->animalCarryPos : customer->object().ref();
         startRoutine(pile->MoneyEarned(from, AnimalTypeToMoneyAmount(customer->myAnimalType)));
     }
+    SoundCues::playAt(scene(), "customerPay", transform().position());
     startRoutine(GoToEndPoint(line));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/RectLayout.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/Vibration.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void MoneyAnimation::onStart() {
 
 void MoneyAnimation::ScoreAdd() {
     if (UIManager* ui = UIManager::Instance) ui->MoneyScale();
+    SoundCues::coinArrived(scene());
     Vibration::Vibrate(10);
     scene().destroy(object());
 }

@@ -9,6 +9,7 @@
 #include "engine/time/TimedStep.h"
 #include "game/core/TagManager.h"
 #include "game/player/PlayerStackController.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -98,6 +99,7 @@ engine::Routine SherifStarChecker::BackToFirst() {
 engine::Routine SherifStarChecker::MoveDoor(float dy) {
     engine::SceneObject* door = inecekKapi.get();
     if (!door) co_return;
+    SoundCues::playAt(scene(), "caveDoor", door->transform().position());
     // From wherever the door stands now, so a second star sinks it further and a close after it
     // raises it by one step only.
     const glm::vec3 from = door->transform().position();

@@ -6,6 +6,7 @@
 #include "game/player/PlayerStackController.h"
 #include "game/shop/UpgradeSystem.h"
 #include "game/ui/UIManager.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ engine::Routine SheriffController::CheckIsThereDalton() {
     // there locks all of them away, so a later check of the same hand-in may find the pen empty.
     if (pen && !pen->fenchAnimalList.empty()) {
         if (UIManager* ui = UIManager::Instance) ui->SherifRozetCollected();
+        SoundCues::play(scene(), "badge");
         if (PlayerStackController* stack = PlayerStackController::Instance) stack->hasSherifStar = true;
         co_await engine::seconds(kLockUp);
         if (DropAnimalPlaceTrigger* still = dropAnimalPlaceTrigger.get())

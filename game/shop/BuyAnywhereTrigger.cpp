@@ -18,6 +18,7 @@
 #include "game/core/Helper.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SoundCues.h"
 #include "game/player/PlayerStackController.h"
 #include "game/shop/UpgradeSystem.h"
 #include "game/ui/TutorialController.h"
@@ -122,6 +123,7 @@ engine::Routine BuyAnywhereTrigger::BuySeat() {
         if (director) startRoutine(director->AuctionPlaceZoom());
     }
     if (isAIbuy) {
+        SoundCues::playAt(scene(), "hire", transform().position());
         SwitchOnAgent();
     } else if (isSheriff) {
         GrowJail();

@@ -9,6 +9,8 @@
 #include "engine/time/TimedStep.h"
 #include "game/core/TagManager.h"
 #include "game/ui/UIManager.h"
+#include "game/core/PitchSteps.h"
+#include "game/core/SoundCues.h"
 #include "game/ui/Vibration.h"
 
 namespace game {
@@ -71,9 +73,11 @@ engine::Routine BuyZonePayment::Hold() {
 }
 
 engine::Routine BuyZonePayment::Drain() {
+    float sinceTick = 1.0f;  // the first step ticks at once
     while (true) {
         if (f_.MoneyForBuy <= 0) {
             paid_ = true;
+            SoundCues::playAt(zone_.scene(), "purchase", zone_.transform().position());
             Vibration::Vibrate(kPaidBuzz);
             co_return;
         }
@@ -84,6 +88,13 @@ engine::Routine BuyZonePayment::Drain() {
         ui->ScoreAdd(static_cast<float>(-f_.moneyDecreaseAmount));
         f_.MoneyForBuy -= f_.moneyDecreaseAmount;
         Vibration::Vibrate(kStepBuzz);
+        // The ticking hurries as the price runs out.
+        sinceTick += zone_.scene().clock().deltaTime();
+        const float paid = f_.value > 0 ? 1.0f - static_cast<float>(f_.MoneyForBuy) / static_cast<float>(f_.value) : 1.0f;
+        if (sinceTick >= PitchSteps::zoneTickInterval(paid)) {
+            sinceTick = 0.0f;
+            SoundCues::playAt(zone_.scene(), "zoneTick", zone_.transform().position(), 0.6f);
+        }
         ShowRemaining();
         co_await engine::nextFrame();
     }

@@ -17,6 +17,7 @@
 #include "game/core/Events.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
+#include "game/core/SoundCues.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/Vibration.h"
@@ -264,6 +265,7 @@ void UpgradeSystem::JumpingUpgrade() {
 void UpgradeSystem::AfterUprade() {
     // Hidden until the player walks out and in again, so one visit buys one level.
     if (engine::SceneObject* panel = upgradeUIarea.get()) panel->setActive(false);
+    SoundCues::play(scene(), "upgrade");
     Vibration::Vibrate(kUpgradeBuzz);
     if (CameraController* director = CameraController::instance) startRoutine(director->CameraZoomInForSec());
 

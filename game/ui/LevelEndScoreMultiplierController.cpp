@@ -12,6 +12,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/ui/UIManager.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -75,7 +76,11 @@ engine::Routine LevelEndScoreMultiplierController::TimerStarted() {
         if ((theta > 30.0f && theta < 180.0f) || (theta > 180.0f && theta < 330.0f)) a = -a;
         transform().setLocalRotation(transform().localRotation() *
                                      glm::angleAxis(glm::radians(a), glm::vec3(0.0f, 0.0f, 1.0f)));
-        MultiplierPreview(ShownFactor(Angle()));
+        // A ratchet's tick each time the needle passes into another band.
+        const int band = ShownFactor(Angle());
+        if (band != shownBand_) SoundCues::play(scene(), "dialTick", 0.5f, 0.9f + 0.1f * static_cast<float>(band));
+        shownBand_ = band;
+        MultiplierPreview(band);
         co_await engine::realSeconds(scene().clock().unscaledDeltaTime());
     }
 }
@@ -90,6 +95,7 @@ engine::Routine LevelEndScoreMultiplierController::PayRoutine(int multiplier) {
     UIManager* ui = UIManager::Instance;
     if (!ui) co_return;
     ui->startRoutine(ui->ProtectScreen());
+    SoundCues::play(scene(), "dialStop");
     isStart = false;
     SetStopButton(false);
     const float bonus = std::trunc(ui->inGameScore) * static_cast<float>(multiplier - 1);

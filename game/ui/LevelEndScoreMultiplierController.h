@@ -39,6 +39,8 @@ private:
     void SetStopButton(bool on);  // the stop button can be pressed only while the needle swings
     engine::Routine TimerStarted();
     engine::Routine PayRoutine(int multiplier);  // the paying routine with factor `multiplier`
+
+    int shownBand_ = 0;  // the band the needle was in last frame, for the dial's ticks
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/core/Events.h"
+#include "game/core/SoundCues.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void UICameraController::onDisable() {
 }
 
 void UICameraController::EnableConfetties() {
+    SoundCues::play(scene(), "confetti");
     if (engine::SceneObject* confetti = _particleConfetiEffect.get()) confetti->setActive(true);
 }
 

@@ -1,9 +1,8 @@
 #include "engine/platform/sdl/SdlAudio.h"
 
-#include <algorithm>
 
 #include "engine/platform/Audio.h"
-#include "engine/platform/SoundBank.h"
+#include "engine/platform/Mixer.h"
 
 namespace engine {
 
@@ -26,7 +25,7 @@ SdlAudio::SdlAudio(Audio& audio) : audio_(audio) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    bank_ = std::make_unique<SoundBank>(got.freq);
+    mixer_ = std::make_unique<Mixer>(got.freq);
     audio_.attach(this);
     setPaused(false);
 }
@@ -44,46 +43,47 @@ void SdlAudio::setPaused(bool paused) {
     SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
-void SdlAudio::play(std::string_view sound) {
+void SdlAudio::play(std::string_view sound, const PlayParams& params) {
     if (!device_) return;
-    const Sound* s = bank_->find(sound);
-    if (!s) return;
+    // A sound is made the first time it plays; making it outside the lock keeps the device fed.
+    mixer_->bank().find(sound);
     SDL_LockAudioDevice(device_);
-    // A free voice, or else the one nearest its end: with sixteen at once nobody hears it go.
-    Voice* pick = &voices_[0];
-    for (Voice& v : voices_) {
-        if (!v.sound) {
-            pick = &v;
-            break;
-        }
-        if (v.position > pick->position) pick = &v;
-    }
-    pick->sound = s;
-    pick->position = 0;
+    mixer_->play(sound, params);
     SDL_UnlockAudioDevice(device_);
 }
 
-void SdlAudio::stopAll() {
+void SdlAudio::stop(int loopId) {
     if (!device_) return;
     SDL_LockAudioDevice(device_);
-    for (Voice& v : voices_) v = Voice{};
+    mixer_->stop(loopId);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::setMusic(std::string_view sound) {
+    if (!device_) return;
+    if (!sound.empty()) mixer_->bank().find(sound);
+    SDL_LockAudioDevice(device_);
+    mixer_->setMusic(sound);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::setMusicPaused(bool paused) {
+    if (!device_) return;
+    SDL_LockAudioDevice(device_);
+    mixer_->setMusicPaused(paused);
+    SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudio::setSilenced(bool silenced) {
+    if (!device_) return;
+    SDL_LockAudioDevice(device_);
+    mixer_->setSilenced(silenced);
     SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::mix(void* self, Uint8* stream, int bytes) {
     auto& me = *static_cast<SdlAudio*>(self);
-    auto* out = reinterpret_cast<float*>(stream);
-    const auto n = static_cast<std::size_t>(bytes) / sizeof(float);
-    std::fill(out, out + n, 0.0f);
-    for (Voice& v : me.voices_) {
-        if (!v.sound) continue;
-        const std::vector<float>& s = v.sound->samples;
-        const std::size_t count = std::min(n, s.size() - v.position);
-        for (std::size_t i = 0; i < count; ++i) out[i] += s[v.position + i];
-        v.position += count;
-        if (v.position >= s.size()) v = Voice{};
-    }
-    for (std::size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    me.mixer_->render(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / sizeof(float));
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,11 +11,10 @@
 namespace engine {
 
 class Audio;
-class SoundBank;
-struct Sound;
+class Mixer;
 
-// An SDL sound device that mixes the plays Audio lets through, from a SoundBank made at the
-// device's own rate. With no device (a machine without sound) it stays silent and says so once.
+// An SDL sound device that plays what Audio lets through, mixed by a Mixer at the device's own rate
+// in the device's callback. With no device (a machine without sound) it stays silent and says so once.
 class SdlAudio : public AudioBackend {
 public:
     explicit SdlAudio(Audio& audio);  // opens the device and attaches to `audio`
@@ -28,21 +25,19 @@ public:
     bool isOpen() const { return device_ != 0; }  // a device was found
     const std::string& deviceError() const { return error_; }  // why not, when it was not
     void setPaused(bool paused);                  // the window was minimised or left
-    void play(std::string_view sound) override;
-    void stopAll() override;
+    void play(std::string_view sound, const PlayParams& params) override;
+    void stop(int loopId) override;
+    void setMusic(std::string_view sound) override;
+    void setMusicPaused(bool paused) override;
+    void setSilenced(bool silenced) override;
 
 private:
-    struct Voice {
-        const Sound* sound = nullptr;
-        std::size_t position = 0;
-    };
     static void mix(void* self, Uint8* stream, int bytes);
 
     Audio& audio_;
-    std::unique_ptr<SoundBank> bank_;
+    std::unique_ptr<Mixer> mixer_;  // touched by the device's thread only under its lock
     SDL_AudioDeviceID device_ = 0;
     std::string error_;
-    std::array<Voice, 16> voices_{};  // touched by the device's thread only under its lock
     bool paused_ = true;
 };
 

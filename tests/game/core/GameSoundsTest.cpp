@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string_view>
 
 #include "engine/platform/SoundBank.h"
 #include "game/core/GameContent.h"
@@ -15,14 +16,18 @@ namespace {
 TEST(GameSounds, EverySoundIsShortAudibleAndFreeOfClicks) {
     game::registerGameContent();
     const SoundBank bank(22050);
-    const char* names[] = {"lassoSwing", "ropeThrow", "pop", "coin", "purchase", "levelUp"};
+    const char* names[] = {"lassoSwing", "ropeThrow", "stackLand", "stackFull", "penDrop",  "customerPay",
+                           "coin",       "zoneTick",  "purchase",  "levelUp",   "upgrade",  "hire",
+                           "hammer",     "badge",     "caveDoor",  "mount",     "dismount", "dialTick",
+                           "dialStop",   "confetti",  "button",    "musicRanch", "musicValley", "musicMesa"};
     ASSERT_EQ(bank.sounds().size(), std::size(names));
     for (const char* name : names) {
         const Sound* s = bank.find(name);
         ASSERT_NE(s, nullptr) << name;
+        const bool tune = std::string_view(name).substr(0, 5) == "music";
         EXPECT_EQ(s->sampleRate, 22050) << name;
-        EXPECT_GT(s->seconds(), 0.05f) << name;
-        EXPECT_LT(s->seconds(), 1.5f) << name;
+        EXPECT_GT(s->seconds(), tune ? 10.0f : 0.03f) << name;
+        EXPECT_LT(s->seconds(), tune ? 30.0f : 1.5f) << name << (tune ? "" : ": an effect is short");
         float peak = 0, energy = 0;
         for (float v : s->samples) {
             ASSERT_TRUE(std::isfinite(v)) << name;
@@ -36,13 +41,14 @@ TEST(GameSounds, EverySoundIsShortAudibleAndFreeOfClicks) {
     }
     EXPECT_EQ(bank.find("moo"), nullptr);
     EXPECT_NE(bank.find("coin")->samples, bank.find("purchase")->samples);
+    EXPECT_NE(bank.find("musicRanch")->samples, bank.find("musicValley")->samples) << "each level its own tune";
 }
 
 TEST(GameSounds, TheNoisySoundsAreTheSameInEveryBank) {
     // The whoosh and the throw are made from noise: a second bank (a second device) sounds the same.
     game::registerGameContent();
     const SoundBank first(44100), second(44100);
-    for (const char* name : {"lassoSwing", "ropeThrow", "purchase"}) {
+    for (const char* name : {"lassoSwing", "ropeThrow", "customerPay", "hammer", "stackLand", "musicRanch"}) {
         EXPECT_EQ(first.find(name)->samples, second.find(name)->samples) << name;
     }
 }

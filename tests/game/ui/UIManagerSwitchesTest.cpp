@@ -23,8 +23,11 @@ namespace {
 struct RecordingDevice : engine::AudioBackend {
     std::vector<std::string> played;
     int stops = 0;
-    void play(std::string_view sound) override { played.emplace_back(sound); }
-    void stopAll() override { ++stops; }
+    void play(std::string_view sound, const engine::PlayParams&) override { played.emplace_back(sound); }
+    void stop(int) override {}
+    void setMusic(std::string_view) override {}
+    void setMusicPaused(bool) override {}
+    void setSilenced(bool silenced) override { stops += silenced ? 1 : 0; }
 };
 
 class InterfaceSwitches : public ::testing::Test {
