@@ -42,6 +42,7 @@
 #include "game/shop/BuyAuctionAreae.h"
 #include "game/shop/BuyExpandArea.h"
 #include "game/shop/ExpandGame.h"
+#include "game/shop/LevelGoal.h"
 #include "game/shop/HireMeBuy.h"
 #include "game/shop/HireMeController.h"
 #include "game/shop/HireMeWalkingToCashBox.h"
@@ -78,6 +79,7 @@
 #include "game/ui/UICameraController.h"
 #include "game/ui/ViewCaption.h"
 #include "game/ui/ViewCaptionBanner.h"
+#include "game/ui/GoalProgressHud.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIManagerButton.h"
 #include "game/ui/VfxManager.h"
@@ -118,6 +120,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<BuyExpandArea>("BuyExpandArea");
     registry.add<PriceAboveZone>("PriceAboveZone");
     registry.add<ExpandGame>("ExpandGame");
+    registry.add<LevelGoal>("LevelGoal");
     registry.add<HireMeBuy>("HireMeBuy");
     registry.add<HireMeController>("HireMeController");
     registry.add<UpgradeSystem>("UpgradeSystem");
@@ -155,6 +158,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<SaveWarning>("SaveWarning");
     registry.add<ViewCaption>("ViewCaption");
     registry.add<ViewCaptionBanner>("ViewCaptionBanner");
+    registry.add<GoalProgressHud>("GoalProgressHud");
 }
 
 void registerGameStateCallbacks(engine::StateCallbackRegistry& registry) {

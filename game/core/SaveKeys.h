@@ -28,9 +28,12 @@ public:
     static constexpr FlagKey speedfull{"speedfull"};        // speed upgrade at its top
     static constexpr FlagKey capacityfull{"capacityfull"};  // capacity upgrade at its top
     static constexpr FlagKey jumpingFull{"jumpingFull"};    // third upgrade at its top
-    static constexpr FlagKey saveexpand{"saveexpand"};      // the level has been expanded
+    static constexpr FlagKey saveexpand{"saveexpand"};      // the first level has been expanded
     // The flag of a paid-off buy zone, under its scene-set `saveName` (which must outlive the key).
     static FlagKey buyZone(std::string_view saveName);
+    // The flag of a level's bought expansion, under its scene-set `saveExpand` (saveexpand's name unless
+    // the level names its own; it must outlive the key).
+    static FlagKey expansion(std::string_view saveExpand);
 
     // Interface and collection.
     static constexpr IntKey Sound{"Sound", 1, WhenAbsent::DefaultWritten};                   // 1 on, 0 off

@@ -44,7 +44,10 @@ void ExpandGame::describe(engine::FieldVisitor& v) {
     v.field("vfxSmokeRight", vfxSmokeRight);
     v.field("buyableArea", buyableArea);
     v.field("kilitUi", kilitUi);
+    v.field("saveExpand", saveExpand);
 }
+
+bool ExpandGame::Expanded() const { return SavedProgress::has(SaveKeys::expansion(saveExpand)); }
 
 void ExpandGame::onCreate() { instance = this; }
 
@@ -53,7 +56,7 @@ void ExpandGame::onDestroy() {
 }
 
 void ExpandGame::onStart() {
-    if (!SavedProgress::has(SaveKeys::saveexpand)) return;
+    if (!Expanded()) return;
     shift(expandWall, kWallShift);
     shift(expandRocks, kRocksShift);
     if (engine::SceneObject* sign = kilitUi.get()) sign->setActive(false);
@@ -61,9 +64,9 @@ void ExpandGame::onStart() {
 }
 
 engine::Routine ExpandGame::ExpandLeftArea() {
-    if (SavedProgress::has(SaveKeys::saveexpand)) co_return;
+    if (Expanded()) co_return;
     // Written before anything moves: a restart in the middle of the show comes back opened.
-    SavedProgress::mark(SaveKeys::saveexpand);
+    SavedProgress::mark(SaveKeys::expansion(saveExpand));
     co_await engine::seconds(kBeforeCamera);
     if (CameraController* director = CameraController::instance) startRoutine(director->CameraZoomExtendLeft());
     co_await engine::seconds(kCameraLead);

@@ -24,9 +24,11 @@ public:
     std::vector<engine::ObjectRef> vfxSmokeRight;  // smoke of the right side
     std::vector<engine::ObjectRef> buyableArea;    // buy zones and objects of the opened ground
     engine::ObjectRef kilitUi;                     // the lock sign over the closed side
-    const std::string saveExpand{SaveKeys::saveexpand.name};  // the expansion's settings-store key
+    std::string saveExpand{SaveKeys::saveexpand.name};  // the level's settings-store key for its expansion
 
     void describe(engine::FieldVisitor& v) override;
+
+    bool Expanded() const;  // the level's expansion has been bought (its key is in the saved progress)
 
     engine::Routine ExpandLeftArea();   // the whole expansion, once; started on this component
     void ExpandLeftAreaS();             // starts ExpandLeftArea here

@@ -1,5 +1,6 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -163,9 +164,7 @@ void UIManager::onStart() {
     if (duplicate_) return;
     engine::SceneManager* scenes = engine::SceneManager::of(scene());
     if (scenes && scenes->sceneCount() > 0) {
-        // A store edited by hand may hold a negative level; it still names a level rather than no index.
-        const int c = static_cast<int>(scenes->sceneCount());
-        scenes->loadScene(((currentLevel % c) + c) % c);
+        scenes->loadScene(SceneIndexOfLevel(currentLevel, static_cast<int>(scenes->sceneCount())));
     }
     if (engine::SceneObject* panel = closeDebugButtonPanel.get()) {
         if (engine::Button* close = panel->getComponentInChildren<engine::Button>(true)) {
@@ -340,6 +339,17 @@ void UIManager::LevelFailed() {
     setText(hudScore, NumberText(score));
     setText(finalScore, NumberText(score));
     startRoutine(Helper::FadeIn(kShown, levelFailed, fadeInOutDuration));
+}
+
+int UIManager::SceneIndexOfLevel(int level, int count) const {
+    if (count <= 0) return 0;
+    // A store edited by hand may hold a negative level; it still names a level rather than no index.
+    if (level < 0) return ((level % count) + count) % count;
+    if (level < count) return level;
+    // Past the first pass the levels before loopStartIndex (the tutorial) are not played again. A random
+    // order cannot be told from the count of finished levels; this still lands on a level of the loop.
+    const int start = std::clamp(loopStartIndex, 0, count - 1);
+    return start + (level - count) % (count - start);
 }
 
 int UIManager::NextSceneIndex(int active, int count, int draw) const {

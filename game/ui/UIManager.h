@@ -86,6 +86,9 @@ public:
     // never cover the amount, or `fallback` when the HUD has none; false when neither is on a canvas.
     bool CoinLandingPixel(const engine::SceneObject* fallback, glm::vec2& pixel) const;
 
+    // The build index a start loads for the saved count of finished levels `level` among `count` scenes:
+    // the first pass in order, then the loop from loopStartIndex on.
+    int SceneIndexOfLevel(int level, int count) const;
     // The index NextLevel moves to from `active` among `count` scenes; `draw` picks in
     // loopStartIndex..count-1 when the order is random. Raises and saves nothing.
     int NextSceneIndex(int active, int count, int draw) const;

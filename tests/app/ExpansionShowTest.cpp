@@ -117,7 +117,7 @@ TEST_P(ExpansionShow, SlidesAsideWithoutCarryingTheCowboyAndCutsNoWayOff) {
         cowboy->transform().setPosition(spot);
         for (int i = 0; i < 10; ++i) scene.frame(kFrame);
         const glm::vec3 stood = cowboy->transform().position();
-        game::SavedProgress::deleteKey(game::SaveKeys::saveexpand);
+        game::SavedProgress::deleteKey(game::SaveKeys::expansion(expansion->saveExpand));
         expansion->ExpandLeftAreaS();
         float farthest = 0.0f;
         for (double t = 0.0; t < kShowSeconds; t += kFrame) {

@@ -120,7 +120,7 @@ TEST_F(HudLeavesGoalsInView, NoHudPanelCoversAGoalTheCowboyStandsAtOrWalksUpTo) 
         SCOPED_TRACE(std::to_string(int(size.x)) + " x " + std::to_string(int(size.y)));
         scene.system<engine::Display>().setSize(size);
         const std::vector<hudtest::Panel> panels = hudtest::hudPanels(scene, hudtest::Units::Pixels);
-        ASSERT_GE(panels.size(), 5u) << "the money, the level, the player level, the switches and Finish";
+        ASSERT_GE(panels.size(), 5u) << "the money, the level, the player level, the switches and the goal";
         const engine::CanvasRect screen{glm::vec2(0.0f), size};
         int looks = 0;
         for (const Goal& g : goals) {

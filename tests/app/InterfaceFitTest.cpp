@@ -29,6 +29,7 @@
 #include "engine/ui/RectLayout.h"
 #include "game/core/SavedProgressAttachment.h"
 #include "game/ui/UIManager.h"
+#include "tests/app/DebugCompletion.h"
 
 namespace fs = std::filesystem;
 
@@ -114,13 +115,8 @@ std::string layoutProblems(engine::Scene& scene) {
 
 using hudtest::kWindowShapes;
 
-// Finishes the level through the HUD's button, as a player would; the card fades in over the next frames.
-testing::AssertionResult finishLevel(engine::Scene& scene) {
-    engine::SceneObject* finish = scene.find("Interface/Hud/FinishLevel");
-    engine::Button* button = finish ? finish->getComponent<engine::Button>() : nullptr;
-    if (!button || !button->click()) return testing::AssertionFailure() << "the Finish button did not click";
-    return testing::AssertionSuccess();
-}
+// Completes the level through the debug panel; the card fades in over the next frames.
+testing::AssertionResult finishLevel(app::GameSession& session) { return debugtest::completeThroughDebugPanel(session); }
 
 class InterfaceFit : public ::testing::Test {
 protected:
@@ -135,7 +131,7 @@ TEST_F(InterfaceFit, TheCompletedCardAndTheHudShareNoGroundAtAnyWindowShape) {
     session->startAndSettle(kDt);
     engine::Scene& scene = session->scene();
     for (int i = 0; i < 90; ++i) scene.frame(kDt);  // past the title card
-    ASSERT_TRUE(finishLevel(scene));
+    ASSERT_TRUE(finishLevel(*session));
     for (int i = 0; i < 60; ++i) scene.frame(kDt);
     ASSERT_GT(scene.find(kCard)->transform().localScale().x, 0.99f) << "the card is up";
 
@@ -212,7 +208,7 @@ TEST(InterfacePicture, TheCompletedCardIsDrawnWholeAtTallWideAndLowWindows) {
         settings.frames = 200;
         settings.beforeFrame = [&] {
             if (++frame == 120) {
-                EXPECT_TRUE(finishLevel(scene));
+                EXPECT_TRUE(finishLevel(session));
             }
         };
         ASSERT_EQ(app::WindowRun(settings).run(scene), 0);

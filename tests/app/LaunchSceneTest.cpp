@@ -19,6 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SavedProgressAttachment.h"
 #include "game/ui/UIManager.h"
+#include "tests/app/DebugCompletion.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ protected:
 };
 
 TEST_F(LaunchScene, TheSavedLevelLoadsUnderTheInterfaceLayerAndTheHudShowsTheStartBonus) {
-    // One more finished level than the build holds: the count wraps round to the second level.
-    const int finished = static_cast<int>(session->scenes().sceneCount()) + 1;
+    // As many finished levels as the build holds: the first level, the tutorial, is not played again;
+    // the loop starts at the second.
+    const int finished = static_cast<int>(session->scenes().sceneCount());
     store->setInt("Level", finished);
     session->startAndSettle(kDt);
     ASSERT_EQ(session->scenes().activeSceneIndex(), 1);
@@ -126,8 +128,8 @@ TEST_F(LaunchScene, TheRanchLevelAndThePlayerLevelEachSayWhatTheyAreAtBothWindow
 }
 
 TEST_F(LaunchScene, FinishingAndMovingOnLeadsIntoTheSecondLevelWithTheInterfaceAndBootstrapKept) {
-    // The sheep pen bought: the levels share the ranch's purchases, so the second level has it open too.
-    store->setInt("sheep", 1);
+    // The second level's first pen bought (each level keeps its own purchases), so its spawner runs.
+    store->setInt("valleyTurkey", 1);
     session->startAndSettle(kDt);
     ASSERT_EQ(session->scenes().activeSceneIndex(), 0);
     game::UIManager* ui = game::UIManager::Instance;
@@ -138,7 +140,7 @@ TEST_F(LaunchScene, FinishingAndMovingOnLeadsIntoTheSecondLevelWithTheInterfaceA
     ui->ScoreAdd(32.0f);
     EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "42");
 
-    ASSERT_TRUE(click("Interface/Hud/FinishLevel"));
+    ASSERT_TRUE(debugtest::completeThroughDebugPanel(*session));
     EXPECT_FLOAT_EQ(ui->score, 42.0f);
     EXPECT_EQ(textAt("Interface/LevelCompleted/Card/Earned"), "42");
     EXPECT_EQ(store->getInt("Level"), 0) << "the next level is saved once it stands";

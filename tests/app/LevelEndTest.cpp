@@ -1,5 +1,5 @@
 // A level's end as the bot plays it: from a fresh store it earns money in level 1, the level is
-// completed (today through the HUD's Finish button), the bot stops the dial, and level 2 opens with
+// completed (here through the debug panel), the bot stops the dial, and level 2 opens with
 // the multiplied money banked once, the next level and the prize's progress saved; a relaunch on the
 // same store resumes in level 2.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "engine/ui/Label.h"
 #include "game/core/SavedProgressAttachment.h"
 #include "game/ui/UIManager.h"
+#include "tests/app/DebugCompletion.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ TEST(LevelEnd, TheBotStopsTheDialAndArrivesInLevelTwoWithTheMoneyBankedOnceAndAR
         const float money = ui->inGameScore;
         ASSERT_GT(money, 10.0f) << "the bot earned something beyond the start bonus to multiply";
 
-        engine::Button* finish = scene.find("Interface/Hud/FinishLevel")->getComponent<engine::Button>();
-        ASSERT_TRUE(finish->click());
+        ASSERT_TRUE(debugtest::completeThroughDebugPanel(session));
         bool nextCalled = false;
         for (int i = 0; i < 20 * 60 && session.scenes().activeSceneIndex() == 0; ++i) {
             bot.step();

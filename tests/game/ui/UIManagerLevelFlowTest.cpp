@@ -124,6 +124,51 @@ TEST(InterfaceNextLevel, RandomOrderNeverLoadsTheActiveSceneAgain) {
     EXPECT_GT(straightToTheLast, 0) << "the draw reaches the last scene too";
 }
 
+// Three levels, the first the tutorial: in order once, then the other two by the random choice, which
+// with two levels in the loop must take turns. At every level a new start from the store (the game
+// quit and opened again) comes back to the level the player was in, never to the tutorial.
+TEST(InterfaceNextLevel, ThreeLevelsPlayTheTutorialOnceThenLoopTheOtherTwoAndAStartReturnsToTheLevelPlayed) {
+    InterfaceWorld w(3);
+    auto setUp = [](UIManager& m) {
+        m.loopStartIndex = 1;
+        m.isRandom = true;
+    };
+    UIManager* ui = &w.makeInterface(setUp);
+    w.frames(1);
+    const int expected[] = {0, 1, 2, 1, 2, 1, 2, 1};
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE("level played " + std::to_string(step + 1));
+        ASSERT_EQ(w.scenes->activeSceneIndex(), expected[step]);
+        EXPECT_EQ(ui->loopCount, step < 3 ? 0 : (step - 1) / 2) << "one more after each pass's last level";
+        EXPECT_EQ(w.store->getInt("LoopCount", -1), ui->loopCount);
+        EXPECT_EQ(ui->SceneIndexOfLevel(w.store->getInt("Level"), 3), expected[step])
+            << "a start with this store opens the level being played";
+        ui->LevelCompleted();
+        ui->NextLevel();
+        w.frames(1);
+    }
+}
+
+// Which level a start opens for the saved count of finished levels, three levels, the loop from 1.
+TEST(InterfaceNextLevel, AStartPastTheFirstPassOpensALevelOfTheLoop) {
+    {
+        InterfaceWorld w(3);
+        UIManager& ui = w.makeInterface([](UIManager& m) { m.loopStartIndex = 1; });
+        const int level[] = {0, 1, 2, 3, 4, 5, 6, -1, -3};
+        const int index[] = {0, 1, 2, 1, 2, 1, 2, 2, 0};
+        for (std::size_t i = 0; i < std::size(level); ++i)
+            EXPECT_EQ(ui.SceneIndexOfLevel(level[i], 3), index[i]) << "saved level " << level[i];
+        ui.loopStartIndex = 0;
+        EXPECT_EQ(ui.SceneIndexOfLevel(4, 3), 1) << "a loop from the first level plays it again";
+    }
+    // The start itself goes by it.
+    InterfaceWorld again(3);
+    again.store->setInt("Level", 3);
+    again.makeInterface([](UIManager& m) { m.loopStartIndex = 1; });
+    again.frames(1);
+    EXPECT_EQ(again.scenes->activeSceneIndex(), 1);
+}
+
 class InterfaceLevelFlow : public ::testing::Test {
 protected:
     InterfaceLevelFlow() : ui(w.makeInterface()) { w.frames(1); }
