@@ -30,6 +30,10 @@ struct PolyMeshFree {
 constexpr unsigned short kWalkFlag = 1;  // every polygon we make is plain walkable ground
 constexpr int kVertsPerPoly = 6;
 constexpr float kFlat = 1e-4f;  // half-extent below which a box counts as flat along that axis
+// Farther out than this (metres, any axis) no level has ground. Recast clips a triangle to the tile in
+// fixed buffers, and a vertex that is infinite or not a number (a damaged scale or position) overran
+// them and smashed the builder's stack; such a box is left out of every tile.
+constexpr float kFarthest = 1.0e5f;
 
 // The two triangles of each face of a box, as corner indices (bit 0 = +x, bit 1 = +y, bit 2 = +z).
 struct Face {
@@ -99,6 +103,14 @@ struct TileBounds {
     }
 };
 
+// True if every corner of `box` is a finite point within kFarthest of the origin.
+bool buildable(const NavBox& box) {
+    for (const glm::vec3& c : box.corners())
+        for (int i = 0; i < 3; ++i)
+            if (!(std::fabs(c[i]) <= kFarthest)) return false;  // also false for NaN
+    return true;
+}
+
 // The triangles of the surfaces that reach a tile, each marked walkable or not, and their height span.
 struct TileGeometry {
     std::vector<float> verts;
@@ -120,7 +132,7 @@ TileGeometry surfaceTriangles(std::span<const NavBox> surfaces, const TileBounds
     // cell instead, so ground at y = 0 comes out at 0.
     const float halfCell = 0.5f * s.cellHeight;
     for (const NavBox& box : surfaces) {
-        if (!bounds.reaches(box)) continue;
+        if (!bounds.reaches(box) || !buildable(box)) continue;
         out.ymin = std::min(out.ymin, box.min().y);
         out.ymax = std::max(out.ymax, box.max().y);
         const auto corners = box.corners();
@@ -198,7 +210,7 @@ void cutObstacles(rcContext* ctx, const rcConfig& cfg, const NavSettings& s, con
                   std::span<const NavBox> obstacles, rcCompactHeightfield& chf) {
     std::vector<float> outline;
     for (const NavBox& box : obstacles) {
-        if (!bounds.reaches(box)) continue;
+        if (!bounds.reaches(box) || !buildable(box)) continue;
         if (box.max().y < cfg.bmin[1] || box.min().y - s.agentHeight > cfg.bmax[1]) continue;
         const std::vector<glm::vec2> hull = box.footprint();
         if (hull.size() < 3) continue;
