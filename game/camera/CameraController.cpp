@@ -10,6 +10,9 @@ namespace game {
 namespace {
 constexpr int kHoldPriority = 10;  // a framing rig holding the view
 constexpr int kBackPriority = 5;   // below the following rig: the view goes back
+// The door's whole opening (star flight 1.2 s, socket turn 1.5 s, door down 2.0 s) and a moment on the
+// open doorway, so the player sees where to walk before the view goes back to him.
+constexpr float kCaveDoorHold = 5.2f;
 }  // namespace
 
 CameraController* CameraController::instance = nullptr;
@@ -28,6 +31,7 @@ void CameraController::describe(engine::FieldVisitor& v) {
     v.field("thirdBuyPlace", thirdBuyPlace);
     v.field("auctionArea", auctionArea);
     v.field("sherifAreeeaa", sherifAreeeaa);
+    v.field("caveDoor", caveDoor);
 }
 
 void CameraController::onCreate() { instance = this; }
@@ -66,6 +70,7 @@ engine::Routine CameraController::CamerGoCustomer() { return Hold(customerShowCa
 engine::Routine CameraController::ThirdBuyPlace() { return Hold(thirdBuyPlace, 0.5f, 2.0f); }
 engine::Routine CameraController::AuctionPlaceZoom() { return Hold(auctionArea, 0.5f, 1.5f); }
 engine::Routine CameraController::SheriffPlaceZoom() { return Hold(sherifAreeeaa, 0.5f, 1.5f); }
+engine::Routine CameraController::CaveDoorZoom() { return Hold(caveDoor, 0.0f, kCaveDoorHold); }
 
 engine::Routine CameraController::Hold(engine::Ref<engine::CameraRig> rig, float before, float hold) {
     if (before > 0.0f) co_await engine::seconds(before);

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/TimedStep.h"
+#include "game/camera/CameraController.h"
 #include "game/core/TagManager.h"
 #include "game/player/PlayerStackController.h"
 #include "game/core/SoundCues.h"
@@ -38,6 +39,8 @@ void SherifStarChecker::onTriggerEnter(engine::Volume& other) {
     // The star is spent at once, even when the door stands open already: that door then sinks further.
     stack->hasSherifStar = false;
     startRoutine(InstantiateStarAndPutIntoTheCave(other.object().ref()));
+    // The view goes to the door for the whole opening: a player who walks on still sees it happen.
+    if (CameraController* cameras = CameraController::instance) startRoutine(cameras->CaveDoorZoom());
 }
 
 engine::Routine SherifStarChecker::InstantiateStarAndPutIntoTheCave(engine::ObjectRef player) {

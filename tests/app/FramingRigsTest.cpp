@@ -1,12 +1,14 @@
 // Every framing rig of the first level, held the way the game holds it, seen at a tall and a wide window:
 // what the cut is about lands in the middle two thirds of the view, under no HUD panel and not under the
-// caption that says what happened; the caption is up while the rig holds the view and gone after.
+// caption that says what happened; the caption is up while the rig holds the view and gone after. The
+// cave door's rig is played on every level of the build list, by a cowboy walking in with the star.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "BuildListLevels.h"
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/camera/Camera.h"
@@ -17,7 +19,10 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/RectLayout.h"
 #include "game/camera/CameraController.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
 #include "game/core/SavedProgressAttachment.h"
+#include "game/player/PlayerStackController.h"
 #include "game/ranch/CustomerController.h"
 #include "game/ranch/CustomerCreater.h"
 #include "game/shop/ExpandGame.h"
@@ -99,6 +104,21 @@ std::vector<Subject> customersWalkingIn(engine::Scene& scene) {
     return out;
 }
 
+// The star's way from the cowboy's head into the socket, and the doorway it opens: the cowboy, the way in
+// behind the door, and the socket and every star in it while they are still above the ground (the door
+// takes them down with it).
+std::vector<Subject> doorOpening(engine::Scene& scene) {
+    std::vector<Subject> out = objectsAt(scene, {"Cowboy", "Cave/WayIn"});
+    if (const engine::SceneObject* socket = scene.find("Cave/Door/Socket")) {
+        if (socket->transform().position().y >= 0.0f) out.push_back({"the star socket", socket->transform().position()});
+        for (std::size_t i = 0; i < socket->transform().childCount(); ++i) {
+            const glm::vec3 star = socket->transform().child(i).position();
+            if (star.y >= 0.0f) out.push_back({"the star", star});
+        }
+    }
+    return out;
+}
+
 // The caption of the rig holding the view, or empty.
 std::string holderCaption(const engine::CameraDirector& director) {
     const engine::CameraRig* holder = director.activeRig();
@@ -106,7 +126,9 @@ std::string holderCaption(const engine::CameraDirector& director) {
     return caption ? caption->text : std::string();
 }
 
-enum class Start { Director, Expansion, Bot };
+// Who brings the moment about: a move of the director started by hand, the expansion, the bot's play, or
+// the cowboy put into the door's lock with the sheriff's star.
+enum class Start { Director, Expansion, Bot, Door };
 
 struct Cut {
     const char* rig;                              // under FramingRigs
@@ -114,6 +136,100 @@ struct Cut {
     engine::Routine (CameraController::*move)();  // the director's move, when it starts it
     std::vector<std::string> subjects;            // what the cut is about, when it stands still
 };
+
+// Plays `cut` on the level at `level` of the build list and checks its framing, caption and hand-back.
+void playCut(int level, const Cut& cut) {
+    SCOPED_TRACE(cut.rig);
+    auto store = engine::SettingsStore::openInMemory();
+    const game::SavedProgressAttachment attached(*store);
+    game::SavedProgress::set(game::SaveKeys::Level, level);
+    app::GameSession session(LARIAT_SOURCE_DIR "/assets", 5);
+    session.startAndSettle(kDt);
+    engine::Scene& scene = session.scene();
+    app::AutoplayBot bot(scene);
+    engine::SceneObject* rigObject = scene.find(std::string("FramingRigs/") + cut.rig);
+    ASSERT_NE(rigObject, nullptr);
+    engine::CameraRig* rig = rigObject->getComponent<engine::CameraRig>();
+    const game::ViewCaption* caption = rigObject->getComponent<game::ViewCaption>();
+    ASSERT_TRUE(rig && caption);
+    ASSERT_FALSE(caption->text.empty());
+    const std::vector<game::ViewCaptionBanner*> banners = scene.findComponents<game::ViewCaptionBanner>();
+    ASSERT_EQ(banners.size(), 1u) << "the interface layer has the caption";
+    const game::ViewCaptionBanner& banner = *banners.front();
+    engine::CameraDirector& director = scene.system<engine::CameraDirector>();
+
+    const bool playing = cut.start == Start::Bot;
+    if (playing) {
+        for (int i = 0; i < 120 * 60 && rig->priority != 10; ++i) {
+            bot.step();
+            scene.frame(kDt);
+        }
+        ASSERT_EQ(rig->priority, 10) << "the bot's first customers came within two minutes";
+    } else {
+        for (int i = 0; i < 90; ++i) scene.frame(kDt);
+        if (cut.start == Start::Door) {
+            game::PlayerStackController* stack = game::PlayerStackController::Instance;
+            engine::SceneObject* cowboy = scene.find("Cowboy");
+            const engine::SceneObject* lock = scene.find("Cave/DoorLock");
+            ASSERT_TRUE(stack && cowboy && lock);
+            stack->hasSherifStar = true;
+            cowboy->transform().setPosition(lock->transform().position());
+        } else if (cut.start == Start::Expansion) {
+            const std::vector<game::ExpandGame*> expansions = scene.findComponents<game::ExpandGame>();
+            ASSERT_EQ(expansions.size(), 1u);
+            expansions.front()->ExpandLeftAreaS();
+        } else {
+            CameraController* cameras = CameraController::instance;
+            ASSERT_NE(cameras, nullptr);
+            cameras->startRoutine((cameras->*cut.move)());
+        }
+    }
+
+    std::string captionBefore = holderCaption(director);
+    bool heldBefore = false;
+    int looked = 0, captioned = 0, framesAfter = 0, customersSeen = 0;
+    std::vector<std::string> faults;
+    for (int i = 0; i < 10 * 60 && framesAfter < 30; ++i) {
+        if (playing) bot.step();
+        scene.frame(kDt);
+        // The interface reads the holder as the frame begins, so its words follow the view a frame later.
+        EXPECT_EQ(banner.shown(), captionBefore) << "frame " << i;
+        if (heldBefore && banner.shown() == caption->text) ++captioned;
+        captionBefore = holderCaption(director);
+        const bool holding = director.activeRig() == rig;
+        if (heldBefore && !holding) framesAfter = 1;
+        if (framesAfter > 0) ++framesAfter;
+        heldBefore = holding;
+        if (!holding || director.isBlending()) continue;
+        ++looked;
+        const std::vector<Subject> subjects = playing                  ? customersWalkingIn(scene)
+                                              : cut.start == Start::Door ? doorOpening(scene)
+                                                                         : objectsAt(scene, cut.subjects);
+        if (cut.start == Start::Door) {
+            ASSERT_GE(subjects.size(), 2u) << "the cowboy and the way in are in the level";
+        } else if (!playing) {
+            ASSERT_EQ(subjects.size(), cut.subjects.size()) << "every subject is in the level";
+        }
+        if (playing && subjects.size() > 1) ++customersSeen;
+        for (const glm::vec2 size : kSizes) {
+            if (std::string f = framingFault(scene, subjects, size); !f.empty() && faults.size() < 4)
+                faults.push_back("frame " + std::to_string(i) + ": " + f);
+        }
+    }
+    EXPECT_GT(looked, 20) << "the rig held the view after its blend";
+    EXPECT_GT(captioned, looked) << "its caption was up while it held the view";
+    EXPECT_GT(framesAfter, 0) << "and it gave the view back";
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+    if (playing) {
+        EXPECT_EQ(caption->text, "Customers are coming!");
+        EXPECT_GT(customersSeen, 30) << "customers walk in while the rig holds the view";
+        EXPECT_EQ(banner.shown(), "") << "the following rig has the view back, with no caption";
+    }
+    if (cut.start == Start::Door) {
+        EXPECT_FALSE(game::PlayerStackController::Instance->hasSherifStar) << "the lock took the star";
+        EXPECT_LT(scene.find("Cave/Door")->transform().position().y, -6.9f) << "the door went down while it held";
+    }
+}
 
 TEST(FramingRigs, EachCutShowsItsSubjectInTheMiddleClearOfTheHudWithItsCaptionWhileItHolds) {
     const Cut cuts[] = {
@@ -125,82 +241,15 @@ TEST(FramingRigs, EachCutShowsItsSubjectInTheMiddleClearOfTheHudWithItsCaptionWh
         {"Sheriff", Start::Director, &CameraController::SheriffPlaceZoom, {"Zones/BuySheriff", "SheriffPlace"}},
         {"Customers", Start::Bot, nullptr, {}},
     };
-    for (const Cut& cut : cuts) {
-        SCOPED_TRACE(cut.rig);
-        auto store = engine::SettingsStore::openInMemory();
-        const game::SavedProgressAttachment attached(*store);
-        app::GameSession session(LARIAT_SOURCE_DIR "/assets", 5);
-        session.startAndSettle(kDt);
-        engine::Scene& scene = session.scene();
-        app::AutoplayBot bot(scene);
-        engine::SceneObject* rigObject = scene.find(std::string("FramingRigs/") + cut.rig);
-        ASSERT_NE(rigObject, nullptr);
-        engine::CameraRig* rig = rigObject->getComponent<engine::CameraRig>();
-        const game::ViewCaption* caption = rigObject->getComponent<game::ViewCaption>();
-        ASSERT_TRUE(rig && caption);
-        ASSERT_FALSE(caption->text.empty());
-        const std::vector<game::ViewCaptionBanner*> banners = scene.findComponents<game::ViewCaptionBanner>();
-        ASSERT_EQ(banners.size(), 1u) << "the interface layer has the caption";
-        const game::ViewCaptionBanner& banner = *banners.front();
-        engine::CameraDirector& director = scene.system<engine::CameraDirector>();
-
-        const bool playing = cut.start == Start::Bot;
-        if (playing) {
-            for (int i = 0; i < 120 * 60 && rig->priority != 10; ++i) {
-                bot.step();
-                scene.frame(kDt);
-            }
-            ASSERT_EQ(rig->priority, 10) << "the bot's first customers came within two minutes";
-        } else {
-            for (int i = 0; i < 90; ++i) scene.frame(kDt);
-            if (cut.start == Start::Expansion) {
-                const std::vector<game::ExpandGame*> expansions = scene.findComponents<game::ExpandGame>();
-                ASSERT_EQ(expansions.size(), 1u);
-                expansions.front()->ExpandLeftAreaS();
-            } else {
-                CameraController* cameras = CameraController::instance;
-                ASSERT_NE(cameras, nullptr);
-                cameras->startRoutine((cameras->*cut.move)());
-            }
-        }
-
-        std::string captionBefore = holderCaption(director);
-        bool heldBefore = false;
-        int looked = 0, captioned = 0, framesAfter = 0, customersSeen = 0;
-        std::vector<std::string> faults;
-        for (int i = 0; i < 10 * 60 && framesAfter < 30; ++i) {
-            if (playing) bot.step();
-            scene.frame(kDt);
-            // The interface reads the holder as the frame begins, so its words follow the view a frame later.
-            EXPECT_EQ(banner.shown(), captionBefore) << "frame " << i;
-            if (heldBefore && banner.shown() == caption->text) ++captioned;
-            captionBefore = holderCaption(director);
-            const bool holding = director.activeRig() == rig;
-            if (heldBefore && !holding) framesAfter = 1;
-            if (framesAfter > 0) ++framesAfter;
-            heldBefore = holding;
-            if (!holding || director.isBlending()) continue;
-            ++looked;
-            const std::vector<Subject> subjects = playing ? customersWalkingIn(scene) : objectsAt(scene, cut.subjects);
-            if (!playing) {
-                ASSERT_EQ(subjects.size(), cut.subjects.size()) << "every subject is in the level";
-            }
-            if (playing && subjects.size() > 1) ++customersSeen;
-            for (const glm::vec2 size : kSizes) {
-                if (std::string f = framingFault(scene, subjects, size); !f.empty() && faults.size() < 4)
-                    faults.push_back("frame " + std::to_string(i) + ": " + f);
-            }
-        }
-        EXPECT_GT(looked, 20) << "the rig held the view after its blend";
-        EXPECT_GT(captioned, looked) << "its caption was up while it held the view";
-        EXPECT_GT(framesAfter, 0) << "and it gave the view back";
-        for (const std::string& f : faults) ADD_FAILURE() << f;
-        if (playing) {
-            EXPECT_EQ(caption->text, "Customers are coming!");
-            EXPECT_GT(customersSeen, 30) << "customers walk in while the rig holds the view";
-            EXPECT_EQ(banner.shown(), "") << "the following rig has the view back, with no caption";
-        }
-    }
+    for (const Cut& cut : cuts) playCut(0, cut);
 }
+
+class CaveDoorCut : public testing::TestWithParam<leveltest::Level> {};
+
+TEST_P(CaveDoorCut, TheStarsFlightAndTheDoorGoingDownHoldTheViewClearOfTheHud) {
+    playCut(GetParam().index, {"CaveDoor", Start::Door, nullptr, {}});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, CaveDoorCut, testing::ValuesIn(leveltest::levels()), leveltest::levelName);
 
 }  // namespace

@@ -81,6 +81,7 @@ TEST_F(CameraControllerTest, EachMoveWaitsHoldsAtTenAndGivesTheViewBackAtFive) {
         {"ThirdBuyPlace", &CameraController::thirdBuyPlace, &CameraController::ThirdBuyPlace, 0.5f, 2},
         {"AuctionPlaceZoom", &CameraController::auctionArea, &CameraController::AuctionPlaceZoom, 0.5f, 1.5f},
         {"SheriffPlaceZoom", &CameraController::sherifAreeeaa, &CameraController::SheriffPlaceZoom, 0.5f, 1.5f},
+        {"CaveDoorZoom", &CameraController::caveDoor, &CameraController::CaveDoorZoom, 0, 5.2f},
     };
     for (const Case& c : cases) {
         director->*c.rigField = rig;
