@@ -1,0 +1,86 @@
+// Whole-game cost per frame while the sheriff's mission plays, headless: the first level with its
+// whole chain bought (the sheriff's place among it, outlaws out in the fields), the bot playing two
+// minutes with the pens kept stocked as in the frame benchmark. Then the cowboy is given the sheriff's
+// star and the bot runs the mission once his stack is delivered: to the door (the star's flight, the
+// socket turning, the door going down), into the cave (the guards, the golden animal coming out) and,
+// once he has caught it, back to base. Prints the slowest frames, the median and 99th percentile of
+// one frame's time over the door's opening and over the whole mission, and how far the mission got.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "BusyRanch.h"
+#include "app/AutoplayBot.h"
+#include "app/GameSession.h"
+#include "engine/physics/BoxVolume.h"
+#include "engine/store/SettingsStore.h"
+#include "game/core/SavedProgressAttachment.h"
+#include "game/player/PlayerStackController.h"
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 120 * 60;   // two minutes: every spawner full, outlaws and customers about
+constexpr int kMostFrames = 4 * 60 * 60;  // the mission is given four minutes at most
+
+double at(const std::vector<double>& sorted, double share) {
+    return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
+}
+}  // namespace
+
+int main() {
+    auto store = engine::SettingsStore::openInMemory();
+    const game::SavedProgressAttachment attached(*store);
+    busy_ranch::buyWholeLevel();
+    const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
+    app::GameSession session(assets, 11);
+    session.startAndSettle(static_cast<float>(kFrame));
+    engine::Scene& scene = session.scene();
+    app::AutoplayBot bot(scene);
+    bot.setShopping(false);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        if (i % 120 == 0) busy_ranch::topUpPens(scene);
+        bot.step();
+        scene.frame(kFrame);
+    }
+
+    // The star as the sheriff gives it; whatever he carries is handed in first, as the bot would.
+    game::PlayerStackController::Instance->hasSherifStar = true;
+    const engine::BoxVolume* wayIn = scene.find("Cave/WayIn")->getComponent<engine::BoxVolume>();
+    std::vector<double> all, opening;
+    all.reserve(kMostFrames);
+    bool opened = false;
+    // The warm-up's own play may have been to the cave already: this mission is the next visit.
+    const int visitsBefore = bot.sheriff().caveVisits();
+    const engine::SceneObject* cowboy = scene.find("Cowboy");
+    const float faceX = scene.find("Cave/Face")->transform().position().x;
+    // The pens are no longer topped up: the bot goes to the door only once his stack is delivered.
+    std::vector<std::pair<double, int>> slowest;
+    for (int i = 0; i < kMostFrames; ++i) {
+        bot.step();
+        const auto begin = std::chrono::steady_clock::now();
+        scene.frame(kFrame);
+        const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        all.push_back(took);
+        slowest.push_back({took, i});
+        // From the star leaving him until the way in is open: the flight, the turn and the door.
+        if (wayIn->enabled()) opened = true;
+        if (!opened && !game::PlayerStackController::Instance->hasSherifStar) opening.push_back(took);
+        // Back at base: out of the cave after this visit.
+        if (bot.sheriff().caveVisits() > visitsBefore && cowboy->transform().position().x > faceX + 2.0f) break;
+    }
+    std::sort(slowest.rbegin(), slowest.rend());
+    for (std::size_t k = 0; k < std::min<std::size_t>(8, slowest.size()); ++k)
+        std::printf("slow frame %d: %.3f ms\n", slowest[k].second, slowest[k].first);
+    std::sort(all.begin(), all.end());
+    std::sort(opening.begin(), opening.end());
+    std::printf("mission: door opened %s, cave visits %d before and %d after, %zu frames (%.1f s)\n",
+                opened ? "yes" : "no", visitsBefore, bot.sheriff().caveVisits(), all.size(), all.size() * kFrame);
+    std::printf("bench cave_door_opening_median: %.3f ms\n", at(opening, 0.5));
+    std::printf("bench cave_door_opening_p99: %.3f ms\n", at(opening, 0.99));
+    std::printf("bench cave_mission_frame_median: %.3f ms\n", at(all, 0.5));
+    std::printf("bench cave_mission_frame_p99: %.3f ms\n", at(all, 0.99));
+    return 0;
+}
