@@ -117,6 +117,8 @@ private:
     bool noTriggerStay_ : 1 = false;
     bool noTriggerExit_ : 1 = false;
     bool startQueued_ : 1 = false;     // in the scene's start queue
+    bool inTickers_ : 1 = false;       // in the scene's list of components to tick
+    bool inSteppers_ : 1 = false;      // in its list of components to call each physics step
 };
 
 template <class T>

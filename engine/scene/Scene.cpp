@@ -25,6 +25,7 @@ Scene::~Scene() {
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.ownedAt_ = objects_.size() - 1;
     if (parent) {
         o.transform_.parent_ = parent;
         o.transform_.localChanged_ = true;
@@ -58,9 +59,6 @@ void Scene::endBatch() {
 }
 
 void Scene::registerComponent(Component& c) {
-    components_.push_back(&c);
-    tickers_.push_back(&c);
-    steppers_.push_back(&c);
     if (batchDepth_ > 0) {
         batch_.push_back(&c);
         return;
@@ -79,6 +77,14 @@ void Scene::refreshRunning(Component& c) {
     c.enableDelivered_ = shouldRun;
     if (shouldRun) {
         if (!c.started_) queueStart(c);
+        if (!c.noTick_ && !c.inTickers_) {
+            tickers_.add(c);
+            c.inTickers_ = true;
+        }
+        if (!c.noPhysicsStep_ && !c.inSteppers_) {
+            steppers_.add(c);
+            c.inSteppers_ = true;
+        }
         c.onEnable();
     } else {
         c.onDisable();
@@ -150,15 +156,38 @@ void Scene::reparent(SceneObject& object, SceneObject* parent, bool keepWorld) {
 
 // ---- per-frame stages -------------------------------------------------------------------------
 
+void Scene::FrameList::add(Component& c) {
+    const auto it = std::upper_bound(items.begin(), items.end(), c.serial_,
+                                     [](std::uint64_t s, const Component* x) { return s < x->serial_; });
+    const auto place = static_cast<std::size_t>(it - items.begin());
+    items.insert(it, &c);
+    // Switched on again during a pass: it is called in this pass if its place is still ahead, as if it
+    // had never left the list; one made during the pass waits for the next.
+    if (!walking || c.serial_ >= limit) return;
+    if (place <= at) ++at;
+    ++end;
+}
+
+void Scene::FrameList::begin() {
+    walking = true;
+    at = 0;
+    end = items.size();
+    limit = Component::nextSerial();
+}
+
 void Scene::physicsStep() {
-    const std::size_t count = steppers_.size();
-    bool dropped = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = steppers_[i];
+    FrameList& list = steppers_;
+    list.begin();
+    for (; list.at < list.end; ++list.at) {
+        Component* c = list.items[list.at];
         if (c->enableDelivered_ && c->started_ && !c->destroyed_ && !c->noPhysicsStep_) c->onPhysicsStep();
-        dropped = dropped || c->noPhysicsStep_;
     }
-    if (dropped) std::erase_if(steppers_, [](const Component* c) { return c->noPhysicsStep_; });
+    list.walking = false;
+    std::erase_if(list.items, [](Component* c) {
+        const bool leaves = c->noPhysicsStep_ || !c->enableDelivered_ || c->destroyed_;
+        if (leaves) c->inSteppers_ = false;
+        return leaves;
+    });
 }
 
 void Scene::queueStart(Component& c) {
@@ -200,14 +229,18 @@ void Scene::runStarts() {
 
 void Scene::tick(float dt) {
     if (!startQueue_.empty()) runStarts();
-    const std::size_t count = tickers_.size();
-    bool dropped = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = tickers_[i];
+    FrameList& list = tickers_;
+    list.begin();
+    for (; list.at < list.end; ++list.at) {
+        Component* c = list.items[list.at];
         if (c->enableDelivered_ && c->started_ && !c->destroyed_ && !c->noTick_) c->onTick(dt);
-        dropped = dropped || c->noTick_;
     }
-    if (dropped) std::erase_if(tickers_, [](const Component* c) { return c->noTick_; });
+    list.walking = false;
+    std::erase_if(list.items, [](Component* c) {
+        const bool leaves = c->noTick_ || !c->enableDelivered_ || c->destroyed_;
+        if (leaves) c->inTickers_ = false;
+        return leaves;
+    });
 }
 
 void Scene::endOfFrame() {
@@ -272,6 +305,7 @@ void Scene::markDestroyed(SceneObject& object) {
 void Scene::flushDestroyed() {
     if (doomed_.empty() && doomedComponents_.empty()) return;
     std::vector<Component*> lone;
+    std::vector<SceneObject*> gone;  // every object of every destroyed subtree
     // Destroy callbacks may destroy more; keep going until nothing is left. Memory is freed only at
     // the end, so every callback can still look at anything destroyed in the same flush.
     while (!doomed_.empty() || !doomedComponents_.empty()) {
@@ -314,14 +348,14 @@ void Scene::flushDestroyed() {
                 }
             }
             unlink(*root);
+            gone.insert(gone.end(), order.begin(), order.end());
         }
     }
-    auto gone = [](Component* c) { return c->destroyed_; };
-    std::erase_if(components_, gone);
-    std::erase_if(tickers_, gone);
-    std::erase_if(steppers_, gone);
-    std::erase_if(startQueue_, gone);
-    std::erase_if(batch_, gone);
+    auto doomed = [](Component* c) { return c->destroyed_; };
+    std::erase_if(tickers_.items, doomed);
+    std::erase_if(steppers_.items, doomed);
+    std::erase_if(startQueue_, doomed);
+    std::erase_if(batch_, doomed);
     std::erase_if(roots_, [](SceneObject* o) { return o->destroyed_; });
     for (Component* c : lone) {
         SceneObject* o = c->object_;
@@ -329,7 +363,19 @@ void Scene::flushDestroyed() {
         auto& list = o->components_;
         std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed_; });
+    // Only the destroyed are looked at, not every object the scene holds: the last owned object takes
+    // each one's place. A subtree destroyed inside another one destroyed in the same flush is listed twice.
+    std::sort(gone.begin(), gone.end());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    for (SceneObject* o : gone) {
+        if (!o->destroyed_) continue;  // put under a destroyed object after it was marked: not ours to free
+        const std::size_t at = o->ownedAt_;
+        if (at + 1 != objects_.size()) {
+            objects_[at] = std::move(objects_.back());
+            objects_[at]->ownedAt_ = at;
+        }
+        objects_.pop_back();
+    }
 }
 
 void Scene::unlink(SceneObject& root) {

@@ -110,13 +110,23 @@ private:
     Random random_;
     ObjectFactory* factory_ = nullptr;
 
-    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // in no set order
     std::vector<SceneObject*> roots_;
-    std::vector<Component*> components_;     // every component, in creation order
-    // Components whose frame hooks may do something, in creation order: those whose class turns out to
-    // have no onTick (onPhysicsStep) of its own drop out after their first call.
-    std::vector<Component*> tickers_;
-    std::vector<Component*> steppers_;
+    // The components a frame hook calls, in creation order: only those that run, and only until their
+    // class turns out to have no such hook of its own. A component joins when it starts running and
+    // leaves after the first pass that finds it stopped, so a level's thousands of switched-off or
+    // hookless components cost nothing per frame.
+    struct FrameList {
+        std::vector<Component*> items;
+        bool walking = false;     // a pass is under way
+        std::size_t at = 0;       // the entry the pass calls now
+        std::size_t end = 0;      // where the pass stops
+        std::uint64_t limit = 0;  // components made from this serial on wait for the next pass
+        void add(Component& c);   // in its place by serial; joins the pass under way if it existed before it
+        void begin();             // starts a pass over the list as it stands
+    };
+    FrameList tickers_;
+    FrameList steppers_;
     // Components that run and have not started: only these are looked at for onStart,
     // not every component that has never run (the switched-off panels, badges and bars of a level).
     std::vector<Component*> startQueue_;  // by serial, which is creation order

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,83 @@ TEST_F(SceneLifecycle, EveryClassWithItsOwnTickOrStepGetsItWhateverElseIsAround)
     EXPECT_EQ(busy.ticks, 120);
     EXPECT_EQ(late.ticks, 60);
     EXPECT_EQ(inherited.ticks, 121);
+}
+
+// Ticks and steps go in creation order among the components that run, whatever was switched off and
+// on since: one switched on again by an earlier one in the same pass is called where it stands, one
+// whose place the pass has passed waits for the next pass, and one made during the pass too.
+class Hook : public Component {
+public:
+    std::string label;
+    std::function<void()> onTicked;  // run after the tick is written down
+    std::vector<std::string>* steps = nullptr;
+
+protected:
+    void onTick(float) override {
+        journal.push_back(label);
+        if (onTicked) onTicked();
+    }
+    void onPhysicsStep() override {
+        if (steps) steps->push_back(label);
+    }
+};
+
+TEST_F(SceneLifecycle, TicksKeepCreationOrderAcrossSwitchingOffAndOn) {
+    std::vector<std::string> steps;
+    std::vector<Hook*> hooks;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        Hook& h = scene.createObject(label).addComponent<Hook>();
+        h.label = label;
+        h.steps = &steps;
+        hooks.push_back(&h);
+    }
+    Hook& a = *hooks[0];
+    Hook& b = *hooks[1];
+    Hook& c = *hooks[2];
+    Hook& d = *hooks[3];
+    auto frame = [&] {
+        journal.clear();
+        scene.frame(1.0f / 60.0f);
+        return journal;
+    };
+    using List = std::vector<std::string>;
+    EXPECT_EQ(frame(), (List{"a", "b", "c", "d"}));
+
+    c.setEnabled(false);
+    a.object().setActive(false);
+    EXPECT_EQ(frame(), (List{"b", "d"}));
+    EXPECT_EQ(frame(), (List{"b", "d"})) << "and not in the next pass either";
+
+    // b brings c back for this pass; c brings a back, whose place has gone by; d makes e.
+    b.onTicked = [&] { c.setEnabled(true); };
+    c.onTicked = [&] { a.object().setActive(true); };
+    Hook* e = nullptr;
+    d.onTicked = [&] {
+        e = &scene.createObject("e").addComponent<Hook>();
+        e->label = "e";
+    };
+    EXPECT_EQ(frame(), (List{"b", "c", "d"}));
+    b.onTicked = c.onTicked = d.onTicked = nullptr;
+    EXPECT_EQ(frame(), (List{"a", "b", "c", "d", "e"}));
+
+    // Switched off and on again within a pass, by one before it: it keeps its place.
+    a.onTicked = [&] {
+        d.setEnabled(false);
+        d.setEnabled(true);
+    };
+    EXPECT_EQ(frame(), (List{"a", "b", "c", "d", "e"}));
+
+    // The physics step's pass follows the same rule.
+    a.onTicked = nullptr;
+    e->steps = &steps;
+    b.object().setActive(false);
+    steps.clear();
+    scene.physicsStep();
+    EXPECT_EQ(steps, (List{"a", "c", "d", "e"}));
+    b.object().setActive(true);
+    steps.clear();
+    scene.physicsStep();
+    EXPECT_EQ(steps, (List{"a", "b", "c", "d", "e"}));
 }
 
 TEST_F(SceneLifecycle, DestroyEmptiesHandlesAtOnceAndCallsBackAtTheEndOfTheFrame) {
