@@ -39,8 +39,9 @@ void GuideArrow::hide() {
 LinePositions* GuideArrow::followed() const {
     LinePositions* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (LinePositions* line : scene().findComponents<LinePositions>()) {
-        if (!line->drawn()) continue;
+    for (LinePositions* line : LinePositions::all()) {
+        if (line->destroyed() || &line->scene() != &scene() || !line->object().activeInHierarchy() || !line->drawn())
+            continue;
         const engine::SceneObject* goal = line->goal().get();
         const engine::SceneObject* player = line->pos2.get();
         if (!goal || !player) continue;

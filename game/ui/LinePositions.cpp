@@ -29,6 +29,11 @@ float offLine(const glm::vec3& a, const glm::vec3& c, const glm::vec3& b) {
     return std::abs(ab.x * ac.y - ab.y * ac.x) / length;
 }
 
+std::vector<LinePositions*>& liveLines() {
+    static std::vector<LinePositions*> lines;
+    return lines;
+}
+
 }  // namespace
 
 void LinePositions::describe(engine::FieldVisitor& v) {
@@ -38,9 +43,15 @@ void LinePositions::describe(engine::FieldVisitor& v) {
     v.field("kind", kind);
 }
 
+const std::vector<LinePositions*>& LinePositions::all() { return liveLines(); }
+
 void LinePositions::onCreate() {
+    // Made in serial order, so the list stays in the order they were made.
+    liveLines().push_back(this);
     if (!line) line = object().getComponent<engine::LineRenderer>();
 }
+
+void LinePositions::onDestroy() { std::erase(liveLines(), this); }
 
 void LinePositions::onStart() {
     if (engine::LineRenderer* l = line.get()) width = l->width;

@@ -33,9 +33,13 @@ public:
     engine::ObjectRef goal() const;  // what the line leads to now; null while nothing fits
     // The points of the line as of its last tick, from the player anchor to the goal.
     const std::vector<glm::vec3>& path() const { return path_; }
+    // Every guide line not yet destroyed, of every scene, in the order they were made: the arrow
+    // looks through these each frame rather than through a scene that may hold thousands of objects.
+    static const std::vector<LinePositions*>& all();
 
 protected:
     void onCreate() override;
+    void onDestroy() override;
     void onStart() override;
     void onTick(float dt) override;
 
