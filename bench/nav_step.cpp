@@ -1,6 +1,7 @@
 // Cost of navigation per frame: 1,000 agents walking on a 200 x 200 level with obstacles, through our
 // NavWorld and through Detour's crowd alone; the longest frame while a slid-away wall's area is
-// rebuilt; and the full build of the level at scene load.
+// rebuilt, with the tiles built on worker threads and on the game thread; and the full build of the
+// level at scene load.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -141,10 +142,13 @@ struct Walkers {
     std::vector<engine::NavAgent*> agents;
     std::unique_ptr<RawCrowd> raw;
 
-    Walkers() {
+    explicit Walkers(int rebuildWorkers = engine::NavSettings{}.rebuildWorkers) {
         engine::Random layout(7);
         wall = &buildLevel(scene, layout);
         world = &scene.system<engine::NavWorld>();
+        engine::NavSettings settings = world->settings();
+        settings.rebuildWorkers = rebuildWorkers;
+        world->setSettings(settings);
         world->build();
         raw = std::make_unique<RawCrowd>(world->detourMesh());
         while (static_cast<int>(agents.size()) < kAgents) {
@@ -185,6 +189,12 @@ Walkers& walkers() {
     return w;
 }
 
+// The same level and walkers with changed tiles rebuilt on the game thread, within the step.
+Walkers& walkersRebuildingInline() {
+    static Walkers w(0);
+    return w;
+}
+
 constexpr int kStepFrames = 300;
 
 void NavStep(benchmark::State& state) {
@@ -200,12 +210,23 @@ void NavStepRaw(benchmark::State& state) {
 }
 BENCHMARK(NavStepRaw)->Iterations(kStepFrames)->Unit(benchmark::kMillisecond);
 
+// The longest and the median navigation step while a slid-away wall's tiles are rebuilt, per
+// setting of the rebuild threads (0: on the game thread).
+struct RebuildFrames {
+    double longest = -1.0;
+    double median = -1.0;
+};
+std::map<int, RebuildFrames> rebuildFrames;
+
 // Slides the wall away over a second, as the expansion does, with the agents walking; the time of
 // the longest navigation step until every touched tile is rebuilt. The wall comes back untimed.
 void NavRebuildLongestFrame(benchmark::State& state) {
-    Walkers& w = walkers();
+    const int workers = static_cast<int>(state.range(0));
+    Walkers& w = workers > 0 ? walkers() : walkersRebuildingInline();
     engine::Transform& wall = w.wall->transform();
     int frames = 0;
+    std::vector<double> all;
+    double worst = 0.0;
     for (auto _ : state) {
         double longest = 0.0;
         frames = 0;
@@ -214,17 +235,27 @@ void NavRebuildLongestFrame(benchmark::State& state) {
             wall.setPosition(kWallHome + glm::vec3(kWallSlide * t, 0.0f, 0.0f));
             const auto t0 = Clock::now();
             w.frame();
-            longest = std::max(longest, msSince(t0));
+            const double took = msSince(t0);
+            longest = std::max(longest, took);
+            all.push_back(took);
         }
+        worst = std::max(worst, longest);
         state.SetIterationTime(longest / 1000.0);
         wall.setPosition(kWallHome);
         do {
             w.frame();
         } while (w.world->rebuilding());
     }
+    std::sort(all.begin(), all.end());
     state.counters["frames"] = frames;
+    rebuildFrames[workers] = {worst, all.empty() ? -1.0 : all[all.size() / 2]};
 }
-BENCHMARK(NavRebuildLongestFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(NavRebuildLongestFrame)
+    ->Arg(engine::NavSettings{}.rebuildWorkers)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole level from nothing, as at scene load (the first frame waits for it).
 void NavFullBuild(benchmark::State& state) {
@@ -277,10 +308,12 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const double step = report.ms("NavStep/iterations:300");
     const double raw = report.ms("NavStepRaw/iterations:300");
-    const double rebuild = report.ms("NavRebuildLongestFrame/iterations:5/manual_time");
+    const RebuildFrames threaded = rebuildFrames[engine::NavSettings{}.rebuildWorkers];
+    const RebuildFrames inline_ = rebuildFrames[0];
+    const double rebuild = threaded.longest;
     const double fullOneCore = report.ms("NavFullBuild/1");
     const double full = report.ms("NavFullBuild/" + std::to_string(engine::NavSettings{}.buildWorkers));
-    if (step < 0 || raw < 0 || rebuild < 0 || full < 0 || fullOneCore < 0) {
+    if (step < 0 || raw < 0 || rebuild < 0 || inline_.longest < 0 || full < 0 || fullOneCore < 0) {
         std::printf("bench nav_step: missing\n");
         return 1;
     }
@@ -288,7 +321,13 @@ int main(int argc, char** argv) {
     std::printf("bench nav_step: %.3f ms\n", step);
     std::printf("bench nav_step_raw: %.3f ms\n", raw);
     std::printf("bench nav_layer_ratio: %.3f x\n", step / raw);
+    // The longest step against the median step of the same frames: what the rebuild adds to a frame.
     std::printf("bench nav_rebuild_longest_frame: %.3f ms\n", rebuild);
+    std::printf("bench nav_rebuild_median_frame: %.3f ms\n", threaded.median);
+    std::printf("bench nav_rebuild_hitch: %.3f ms\n", rebuild - threaded.median);
+    std::printf("bench nav_rebuild_longest_frame_game_thread: %.3f ms\n", inline_.longest);
+    std::printf("bench nav_rebuild_median_frame_game_thread: %.3f ms\n", inline_.median);
+    std::printf("bench nav_rebuild_hitch_game_thread: %.3f ms\n", inline_.longest - inline_.median);
     std::printf("bench nav_full_build: %.3f ms\n", full);
     return 0;
 }

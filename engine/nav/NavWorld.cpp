@@ -211,7 +211,7 @@ void NavWorld::ensureBuilt() {
     if (!built_) build();
 }
 
-bool NavWorld::rebuilding() const { return mesh_ && mesh_->queuedTiles() > 0; }
+bool NavWorld::rebuilding() const { return mesh_ && (mesh_->queuedTiles() > 0 || mesh_->tilesInBuild() > 0); }
 
 int NavWorld::tileCount() const { return mesh_ ? mesh_->tileCount() : 0; }
 
@@ -523,6 +523,9 @@ void NavWorld::finish(AgentEntry& entry, NavAgent& agent, float dt) {
 
 void NavWorld::step(float dt) {
     ensureBuilt();
+    // Tiles taken in the previous step join now, however soon their threads finished: a run replays
+    // the same whatever the machine's timing.
+    mesh_->applyRebuilt();
     takeJoined();
     watch(surfaces_, true);
     watch(obstacles_, true);

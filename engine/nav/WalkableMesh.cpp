@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -78,6 +79,10 @@ WalkableMesh::WalkableMesh(const NavSettings& settings)
     params.maxPolys = kMaxPolysPerTile;
     mesh_->init(&params);
     query_->init(mesh_.get(), kQueryNodes);
+    if (settings.rebuildWorkers > 0) {
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        workers_ = std::make_unique<NavTileWorkers>(settings, std::min(settings.rebuildWorkers, cores));
+    }
 }
 
 WalkableMesh::~WalkableMesh() = default;
@@ -113,6 +118,9 @@ void WalkableMesh::replaceTile(int tx, int tz, NavTileBuilder::Tile tile) {
 void WalkableMesh::buildAll(std::span<const NavBox> surfaces, std::span<const NavBox> obstacles, int workers) {
     queue_.clear();
     queued_.clear();
+    // What is being rebuilt came from an older look at the level than this build's: it is dropped.
+    for (const auto& batch : building_) workers_->wait(*batch);
+    building_.clear();
     const dtNavMesh* readOnly = mesh_.get();
     for (int i = 0; i < readOnly->getMaxTiles(); ++i) {
         const dtMeshTile* tile = readOnly->getTile(i);
@@ -166,17 +174,42 @@ void WalkableMesh::markChanged(const glm::vec3& lo, const glm::vec3& hi) {
 }
 
 int WalkableMesh::rebuildQueued(int maxTiles, std::span<const NavBox> surfaces, std::span<const NavBox> obstacles) {
-    int done = 0;
-    while (done < maxTiles && !queue_.empty()) {
+    auto batch = std::make_unique<NavTileWorkers::Batch>();
+    while (static_cast<int>(batch->tiles.size()) < maxTiles && !queue_.empty()) {
         const TileKey k = queue_.front();
         queue_.pop_front();
         queued_.erase(k);
-        const int tx = static_cast<int>(k >> 32);
-        const int tz = static_cast<int>(static_cast<std::int32_t>(k & 0xffffffff));
-        replaceTile(tx, tz, builder_.build(tx, tz, surfaces, obstacles));
-        ++done;
+        batch->tiles.emplace_back(static_cast<int>(k >> 32), static_cast<int>(static_cast<std::int32_t>(k & 0xffffffff)));
     }
-    return done;
+    const int taken = static_cast<int>(batch->tiles.size());
+    if (taken == 0) return 0;
+    if (!workers_) {
+        for (const auto& [tx, tz] : batch->tiles) replaceTile(tx, tz, builder_.build(tx, tz, surfaces, obstacles));
+        return taken;
+    }
+    // The threads read the boxes long after the caller's spans may have changed: they get a copy.
+    batch->surfaces.assign(surfaces.begin(), surfaces.end());
+    batch->obstacles.assign(obstacles.begin(), obstacles.end());
+    workers_->submit(*batch);
+    building_.push_back(std::move(batch));
+    return taken;
+}
+
+void WalkableMesh::applyRebuilt() {
+    while (!building_.empty()) {
+        const std::unique_ptr<NavTileWorkers::Batch> batch = std::move(building_.front());
+        building_.pop_front();
+        workers_->wait(*batch);
+        // A tile taken twice joins twice, the later build last: the mesh ends as the level last stood.
+        for (std::size_t i = 0; i < batch->tiles.size(); ++i)
+            replaceTile(batch->tiles[i].first, batch->tiles[i].second, std::move(batch->built[i]));
+    }
+}
+
+std::size_t WalkableMesh::tilesInBuild() const {
+    std::size_t n = 0;
+    for (const auto& batch : building_) n += batch->tiles.size();
+    return n;
 }
 
 std::optional<WalkableMesh::Spot> WalkableMesh::nearest(const glm::vec3& point, float radius) const {

@@ -13,6 +13,7 @@
 #include "engine/nav/NavBox.h"
 #include "engine/nav/NavSettings.h"
 #include "engine/nav/NavTileBuilder.h"
+#include "engine/nav/NavTileWorkers.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -38,14 +39,20 @@ public:
     const NavSettings& settings() const { return settings_; }  // how it is built
     dtNavMesh* detourMesh() const { return mesh_.get(); }      // the Detour mesh, for the crowd and tools
 
-    // Builds every tile the surfaces reach, replacing all there was; the rebuild queue empties.
-    // `workers` > 1 builds tiles side by side; the result is the same as with one.
+    // Builds every tile the surfaces reach, replacing all there was; the rebuild queue empties and
+    // rebuilds under way are dropped. `workers` > 1 builds tiles side by side; the result is the same.
     void buildAll(std::span<const NavBox> surfaces, std::span<const NavBox> obstacles, int workers = 1);
     // Queues every tile that a box spanning lo..hi can change (nothing happens until rebuildQueued).
     void markChanged(const glm::vec3& lo, const glm::vec3& hi);
-    // Rebuilds up to `maxTiles` queued tiles, oldest first, from the boxes as they are now.
+    // Takes up to `maxTiles` queued tiles, oldest first, to be rebuilt from the boxes as they are now.
+    // With rebuild workers (NavSettings::rebuildWorkers) they are built on those threads and join the
+    // mesh at the next applyRebuilt(); without, they are built and joined here.
     int rebuildQueued(int maxTiles, std::span<const NavBox> surfaces, std::span<const NavBox> obstacles);
-    std::size_t queuedTiles() const { return queue_.size(); }  // tiles waiting for a rebuild
+    // Joins the tiles taken by earlier rebuildQueued calls, in the order they were taken, waiting for
+    // any still being built.
+    void applyRebuilt();
+    std::size_t queuedTiles() const { return queue_.size(); }  // tiles waiting for a rebuild to start
+    std::size_t tilesInBuild() const;                          // tiles taken but not yet joined
     int tileCount() const;                                     // tiles holding walkable ground
 
     // The nearest point of the surface to `point` within `radius` (straight-line distance), or none.
@@ -79,6 +86,10 @@ private:
     std::unique_ptr<dtQueryFilter> filter_;
     std::deque<TileKey> queue_;
     std::unordered_set<TileKey> queued_;
+    // Rebuilds handed to the workers, oldest first. Declared before the workers, so that the threads
+    // are joined before the batches they write into go.
+    std::deque<std::unique_ptr<NavTileWorkers::Batch>> building_;
+    std::unique_ptr<NavTileWorkers> workers_;  // null: rebuilds run on the calling thread
     mutable std::vector<float> straightPoints_;  // corridorLength's buffer, kept for its memory (main thread only)
 };
 

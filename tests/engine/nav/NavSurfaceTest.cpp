@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -336,35 +338,107 @@ TEST(NavSurface, ALevelSwappedInOneFrameIsBuiltWhole) {
     EXPECT_FALSE(level.nav.sampleNearest(glm::vec3(0.0f), 1.0f));
 }
 
-// The rebuild after a change goes a few tiles per step, oldest first, until none is left.
+// The rebuild after a change goes a few tiles per step, oldest first, until none is left; on worker
+// threads a taken tile keeps its old ground until it is applied, and either way the surface comes out
+// the same to the bit.
 TEST(NavSurface, RebuildGoesAFewTilesPerStep) {
-    NavSettings settings;
-    settings.tileCells = 20;  // 6 m tiles, so a 30 m strip touches many
-    WalkableMesh mesh(settings);
     const std::vector<NavBox> ground = {NavBox(glm::mat4(1.0f), glm::vec3(0.0f), glm::vec3(60.0f, 0.0f, 60.0f))};
-    mesh.buildAll(ground, {});
-    const int tiles = mesh.tileCount();
-    EXPECT_EQ(tiles, 100);
-    EXPECT_TRUE(mesh.nearest(glm::vec3(1.0f, 0.0f, 1.0f), 0.1f));
-
-    // A wall is put down across the middle.
     const std::vector<NavBox> wall = {
         NavBox(glm::mat4(1.0f), glm::vec3(0.0f, 1.5f, 0.0f), glm::vec3(30.0f, 3.0f, 1.0f))};
-    mesh.markChanged(wall[0].min(), wall[0].max());
-    const std::size_t queued = mesh.queuedTiles();
-    EXPECT_GT(queued, 4u);
-    EXPECT_EQ(mesh.rebuildQueued(3, ground, wall), 3);
-    EXPECT_EQ(mesh.queuedTiles(), queued - 3);
-    while (mesh.queuedTiles() > 0) mesh.rebuildQueued(3, ground, wall);
-    EXPECT_FALSE(mesh.nearest(glm::vec3(1.0f, 0.0f, 0.0f), 0.5f));
-    EXPECT_TRUE(mesh.nearest(glm::vec3(1.0f, 0.0f, 3.0f), 0.1f));
-    EXPECT_EQ(mesh.tileCount(), tiles);
+    std::vector<std::vector<std::optional<glm::vec3>>> surfaces;
+    for (const int workers : {0, 2}) {
+        SCOPED_TRACE(workers);
+        NavSettings settings;
+        settings.tileCells = 20;  // 6 m tiles, so a 30 m strip touches many
+        settings.rebuildWorkers = workers;
+        WalkableMesh mesh(settings);
+        mesh.buildAll(ground, {});
+        const int tiles = mesh.tileCount();
+        EXPECT_EQ(tiles, 100);
+        EXPECT_TRUE(mesh.nearest(glm::vec3(1.0f, 0.0f, 1.0f), 0.1f));
 
-    // Marking again what is already queued does not queue it twice.
-    mesh.markChanged(wall[0].min(), wall[0].max());
-    const std::size_t again = mesh.queuedTiles();
-    mesh.markChanged(wall[0].min(), wall[0].max());
-    EXPECT_EQ(mesh.queuedTiles(), again);
+        // A wall is put down across the middle.
+        mesh.markChanged(wall[0].min(), wall[0].max());
+        const std::size_t queued = mesh.queuedTiles();
+        EXPECT_GT(queued, 4u);
+        EXPECT_EQ(mesh.rebuildQueued(3, ground, wall), 3);
+        EXPECT_EQ(mesh.queuedTiles(), queued - 3);
+        EXPECT_EQ(mesh.tilesInBuild(), workers > 0 ? 3u : 0u);
+        while (mesh.queuedTiles() > 0) {
+            mesh.applyRebuilt();
+            mesh.rebuildQueued(3, ground, wall);
+        }
+        // The last tiles taken still stand as they were until they are applied.
+        EXPECT_EQ(mesh.nearest(glm::vec3(1.0f, 0.0f, 0.0f), 0.5f).has_value(), workers > 0);
+        mesh.applyRebuilt();
+        EXPECT_EQ(mesh.tilesInBuild(), 0u);
+        EXPECT_FALSE(mesh.nearest(glm::vec3(1.0f, 0.0f, 0.0f), 0.5f));
+        EXPECT_TRUE(mesh.nearest(glm::vec3(1.0f, 0.0f, 3.0f), 0.1f));
+        EXPECT_EQ(mesh.tileCount(), tiles);
+
+        // Marking again what is already queued does not queue it twice.
+        mesh.markChanged(wall[0].min(), wall[0].max());
+        const std::size_t again = mesh.queuedTiles();
+        mesh.markChanged(wall[0].min(), wall[0].max());
+        EXPECT_EQ(mesh.queuedTiles(), again);
+
+        std::vector<std::optional<glm::vec3>> points;
+        for (float x = -29.0f; x < 29.0f; x += 0.7f) {
+            for (float z = -29.0f; z < 29.0f; z += 0.9f) {
+                const auto spot = mesh.nearest(glm::vec3(x, 0.0f, z), 2.0f);
+                points.push_back(spot ? std::optional<glm::vec3>(spot->point) : std::nullopt);
+            }
+        }
+        surfaces.push_back(std::move(points));
+
+        // Taken but not applied when the surface goes, or when a full build replaces it: dropped safely.
+        mesh.rebuildQueued(3, ground, wall);
+        if (workers > 0) {
+            EXPECT_GT(mesh.tilesInBuild(), 0u);
+            mesh.buildAll(ground, wall);
+            EXPECT_EQ(mesh.tilesInBuild(), 0u);
+            mesh.markChanged(wall[0].min(), wall[0].max());
+            mesh.rebuildQueued(3, ground, {});
+        }
+    }
+    EXPECT_EQ(surfaces[0], surfaces[1]);
+}
+
+// Tiles rebuilt on worker threads join the surface in the step after the one that took them, never
+// sooner however early the threads are done, so a run replays exactly on any machine; rebuilt on the
+// game thread they join in the step that took them.
+TEST(NavSurface, RebuiltTilesJoinAtAFixedStep) {
+    struct Case {
+        int workers;
+        int stepsUntilOpen;  // counted from the step that sees the wall go
+    };
+    const glm::vec3 near(-8.0f, 0.0f, 0.0f);
+    const glm::vec3 far(8.0f, 0.0f, 0.0f);
+    for (const Case c : {Case{0, 1}, Case{2, 2}, Case{1, 2}}) {
+        SCOPED_TRACE(c.workers);
+        NavLevel level;
+        NavSettings settings = level.nav.settings();
+        settings.rebuildWorkers = c.workers;
+        settings.rebuildTilesPerFrame = 16;  // every touched tile in one step
+        level.nav.setSettings(settings);
+        level.ground(glm::vec3(0.0f), glm::vec2(20.0f, 6.0f));
+        BoxVolume& wall = level.obstacle(glm::vec3(0.0f), glm::vec3(1.0f, 3.0f, 8.0f));
+        level.frames(1);
+        ASSERT_FALSE(level.nav.reachable(near, far));
+
+        wall.setEnabled(false);
+        for (int step = 1; step <= 3; ++step) {
+            level.frames(1);
+            // Time enough for any thread to have finished: the tiles must still wait for their step.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_EQ(level.nav.reachable(near, far), step >= c.stepsUntilOpen) << "after step " << step;
+            EXPECT_EQ(level.nav.rebuilding(), step < c.stepsUntilOpen) << "after step " << step;
+        }
+        // Taken and not yet joined when the level goes: the threads are stopped and nothing leaks.
+        wall.setEnabled(true);
+        level.frames(1);
+        EXPECT_EQ(level.nav.rebuilding(), c.workers > 0);
+    }
 }
 
 // Tiles built side by side make the same surface as tiles built one after another.
