@@ -259,6 +259,7 @@ for v in views["children"]:
 light = layout["light"]
 camera = first("MainCamera")
 component(camera, "Camera")["clearColor"] = light["sky"]
+component(camera, "LevelSound")["music"] = "musicMesa"  # the theme in its own key and voice
 sun = first("Sun")
 sun["rotation"] = light["sunRotation"]
 component(sun, "Sun").update({"color": light["sunColour"], "intensity": light["sunIntensity"], "skyColor": light["skyLight"],

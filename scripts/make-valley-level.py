@@ -318,6 +318,7 @@ level["objects"].insert(level["objects"].index(border) + 1, {
 
 light = layout["light"]
 component(find("MainCamera"), "Camera")["clearColor"] = light["clearColor"]
+component(find("MainCamera"), "LevelSound")["music"] = "musicValley"  # the theme in its own key and voice
 sun = find("Sun")
 sun["rotation"] = light["sun"]["rotation"]
 component(sun, "Sun").update({k: v for k, v in light["sun"].items() if k != "rotation"})
