@@ -16,7 +16,7 @@ namespace engine {
 class Mixer : public AudioBackend {
 public:
     static constexpr int kVoices = 24;          // effects at once
-    static constexpr int kVoicesPerSound = 4;   // of one sound at once; a burst of coins keeps its newest
+    static constexpr int kVoicesPerSound = 4;   // of one sound at once; a burst of one sound keeps its newest
     static constexpr float kEffectsGain = 0.8f; // the effects' bus before the limiter
     static constexpr float kMusicGain = 0.3f;   // the tune sits under the effects
     static constexpr float kKnee = 0.6f;        // the limiter leaves anything quieter untouched
