@@ -1,7 +1,6 @@
 // Whole-game cost per frame while the sheriff's mission plays, headless: the first level with its
 // whole chain bought (the sheriff's place among it, outlaws out in the fields), the bot playing two
-// minutes with the pens kept stocked as in the frame benchmark. Then the cowboy is given the sheriff's
-// star and the bot runs the mission once his stack is delivered: to the door (the star's flight, the
+// minutes. Then the cowboy is given the sheriff's star and the bot runs the mission once his stack is delivered: to the door (the star's flight, the
 // socket turning, the door going down), into the cave (the guards, the golden animal coming out) and,
 // once he has caught it, back to base. Prints the slowest frames, the median and 99th percentile of
 // one frame's time over the door's opening and over the whole mission, and how far the mission got.
@@ -12,11 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "BusyRanch.h"
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/physics/BoxVolume.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
 #include "game/core/SavedProgressAttachment.h"
 #include "game/player/PlayerStackController.h"
 
@@ -33,7 +33,13 @@ double at(const std::vector<double>& sorted, double share) {
 int main() {
     auto store = engine::SettingsStore::openInMemory();
     const game::SavedProgressAttachment attached(*store);
-    busy_ranch::buyWholeLevel();
+    // Every kind may be lassoed and six carried, the whole chain bought.
+    game::SavedProgress::set(game::SaveKeys::gameLevel, 9);
+    game::SavedProgress::set(game::SaveKeys::capacity, 6);
+    for (const char* zone : {"sheep", "turkey", "hiredHand1", "cow", "moose", "animal5", "sheriff", "horse", "antelope",
+                             "expand", "bison", "bear", "auctionArea"})
+        game::SavedProgress::mark(game::SaveKeys::buyZone(zone));
+    game::SavedProgress::mark(game::SaveKeys::saveexpand);
     const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
     app::GameSession session(assets, 11);
     session.startAndSettle(static_cast<float>(kFrame));
@@ -41,7 +47,6 @@ int main() {
     app::AutoplayBot bot(scene);
     bot.setShopping(false);
     for (int i = 0; i < kWarmUpFrames; ++i) {
-        if (i % 120 == 0) busy_ranch::topUpPens(scene);
         bot.step();
         scene.frame(kFrame);
     }
@@ -56,7 +61,7 @@ int main() {
     const int visitsBefore = bot.sheriff().caveVisits();
     const engine::SceneObject* cowboy = scene.find("Cowboy");
     const float faceX = scene.find("Cave/Face")->transform().position().x;
-    // The pens are no longer topped up: the bot goes to the door only once his stack is delivered.
+    // The bot goes to the door once his stack is delivered.
     std::vector<std::pair<double, int>> slowest;
     for (int i = 0; i < kMostFrames; ++i) {
         bot.step();
