@@ -41,6 +41,10 @@ const InstanceGroup& InstanceCollector::rigid(std::uint32_t meshId, MeshDetail d
     return i < rigid_.size() ? rigid_[i] : kEmpty;
 }
 
+const InstanceGroup& InstanceCollector::posedInSun(std::uint32_t meshId) const {
+    return meshId < inSun_.size() ? inSun_[meshId] : kEmpty;
+}
+
 const InstanceGroup& InstanceCollector::posed(std::uint32_t meshId, MeshDetail detail) const {
     const std::size_t i = meshId * kMeshDetailCount + static_cast<std::size_t>(detail);
     return i < posed_.size() ? posed_[i] : kEmpty;
@@ -61,13 +65,52 @@ void InstanceCollector::grow(std::size_t meshes) {
         rigidBins_.resize(groups);
         posed_.resize(groups);
         posedBins_.resize(groups);
+        inSun_.resize(meshes);
+        inSunBins_.resize(meshes);
     }
 }
 
 void InstanceCollector::collect(ModelSystem& models, const View& view) {
     begin(models);
+    findCasters(models, view);
     for (Model* m : models.models()) gather(*m, view);
     finish();
+}
+
+void InstanceCollector::findCasters(ModelSystem& models, const View& view) {
+    shade_.reset(view.toSun);
+    if (!view.shadow) return;
+    const std::size_t low = static_cast<std::size_t>(MeshDetail::Low);
+    for (Model* m : models.models()) {
+        if (!m->castShadows) continue;
+        const ModelMesh& mesh = m->mesh();
+        if (mesh.rigidCasterIndices[low] == 0 && mesh.posedCasterIndices[low] == 0) continue;
+        const glm::mat4 world = m->transform().localToWorld();
+        const glm::vec3 centre(world * glm::vec4(mesh.boundsCentre, 1.0f));
+        const float radius = mesh.boundsRadius * largestScale(world);
+        if (!view.shadow->intersectsSphere(centre, radius)) continue;
+        if (mesh.posedCasterIndices[low] > 0) {
+            shade_.addCaster(centre - glm::vec3(radius), centre + glm::vec3(radius));  // in any pose
+            continue;
+        }
+        // Part by part: a merged scattering of small props or a long row of posts would shade a
+        // whole field by its box.
+        for (const ModelPart& part : m->parts) {
+            if (!part.castShadows || !part.showFar || part.role != PartRole::None) continue;
+            // At scale 1 a part fills a 1 m cube, the capsule twice as tall.
+            const glm::vec3 half(0.5f, part.shape == PartShape::Capsule ? 1.0f : 0.5f, 0.5f);
+            const glm::mat4 place = world * part.localMatrix();
+            glm::vec3 lo(1e30f), hi(-1e30f);
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 c((corner & 1 ? 1.0f : -1.0f) * half.x, (corner & 2 ? 1.0f : -1.0f) * half.y,
+                                  (corner & 4 ? 1.0f : -1.0f) * half.z);
+                const glm::vec3 w(place * glm::vec4(c, 1.0f));
+                lo = glm::min(lo, w);
+                hi = glm::max(hi, w);
+            }
+            shade_.addCaster(lo, hi);
+        }
+    }
 }
 
 void InstanceCollector::collectUnder(ModelSystem& models, const SceneObject& root, const View& view) {
@@ -116,9 +159,16 @@ void InstanceCollector::gather(Model& model, const View& view) {
     const auto d = static_cast<std::size_t>(detail);
     const std::size_t low = static_cast<std::size_t>(MeshDetail::Low);
     const std::size_t base = mesh.id * kMeshDetailCount;
+    // Far characters in the open: nothing can shade them, so the camera copy skips the shadow lookup.
+    const bool inSun = inView && view.shadow && posed && detail == MeshDetail::Low && !shade_.mayShade(centre, radius);
     auto place = [&](std::vector<Bins>& bins, bool shown, bool castsHere, auto&& entries) {
         const bool toView = inView && shown;
         const bool toShadow = casts && castsHere;
+        if (toView && inSun && &bins == &posedBins_) {
+            entries(inSunBins_[mesh.id].viewOnly);
+            if (toShadow) entries(bins[base + low].shadowOnly);
+            return;
+        }
         if (toView && toShadow && d == low) {
             entries(bins[base + low].both);
             return;
@@ -177,6 +227,9 @@ void InstanceCollector::finish() {
     }
     for (std::size_t i = 0; i < posed_.size(); ++i) {
         moveInto(posed_[i], posedBins_[i].viewOnly, posedBins_[i].both, posedBins_[i].shadowOnly);
+    }
+    for (std::size_t i = 0; i < inSun_.size(); ++i) {
+        moveInto(inSun_[i], inSunBins_[i].viewOnly, inSunBins_[i].both, inSunBins_[i].shadowOnly);
     }
 }
 

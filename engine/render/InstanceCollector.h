@@ -11,6 +11,7 @@
 #include "engine/render/InstanceGroup.h"
 #include "engine/render/MeshDetail.h"
 #include "engine/render/ModelPose.h"
+#include "engine/render/SunShadeGrid.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ public:
         const Frustum* shadow = nullptr;  // what casts into the shadow map; null for no shadow pass
         glm::vec3 eye{0.0f};              // camera position, for picking detail
         float lowDetailRatio = 0.06f;     // low detail when bounding radius / distance falls below this
+        glm::vec3 toSun{0.0f, 1.0f, 0.0f};  // unit, toward the sun, for posedInSun()
     };
 
     // Copies of one mesh at one detail, seen by the camera, of models marked `showThrough`.
@@ -52,6 +54,10 @@ public:
     // row, the part-to-world matrix of each posed part in its order (the part's own placement is in
     // the mesh), tint unused; the group's runs count entries.
     const InstanceGroup& posed(std::uint32_t meshId, MeshDetail detail) const;
+    // The posed parts of far copies of model mesh `meshId` (low detail) that no shadow caster's
+    // shadow can reach (SunShadeGrid), so they are drawn without looking the shadow map up; only
+    // with a shadow pass. Camera pass only; laid out as posed().
+    const InstanceGroup& posedInSun(std::uint32_t meshId) const;
     // Round ground shadows under the models that ask for one: a unit disc (x, z in -1..1) placed on
     // the ground (y = 0) and sized per copy; the tint's alpha is its darkness, lighter when lifted.
     const InstanceGroup& groundShadows() const { return blobs_; }
@@ -68,6 +74,8 @@ private:
     void begin(ModelSystem& models);
     void grow(std::size_t meshes);
     void gather(Model& model, const View& view);
+    // Marks where this frame's shadow casters may shade.
+    void findCasters(ModelSystem& models, const View& view);
     void finish();
     // The show-through group of `meshId` at `detail`, added this frame if it was not there yet.
     std::vector<InstanceData>& throughGroup(std::uint32_t meshId, MeshDetail detail, bool posed);
@@ -76,6 +84,9 @@ private:
     std::vector<Bins> rigidBins_;
     std::vector<InstanceGroup> posed_;  // by mesh id × detail
     std::vector<Bins> posedBins_;
+    std::vector<InstanceGroup> inSun_;  // by mesh id
+    std::vector<Bins> inSunBins_;
+    SunShadeGrid shade_;  // this frame's casters
     InstanceGroup blobs_;  // camera pass only
     std::vector<ShowThrough> through_;  // the first throughCount_ are this frame's; the rest keep their memory
     std::size_t throughCount_ = 0;

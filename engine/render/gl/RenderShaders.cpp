@@ -13,7 +13,9 @@ namespace engine::shaders {
 //   faces need crisp shadow edges;
 // - with SHADOW_PER_CORNER per corner in the vertex shader, for far characters: their
 //   faces are a few pixels across, so the shadow barely changes over one, and the software
-//   rasteriser then shades their many small triangles with no texture work at all.
+//   rasteriser then shades their many small triangles with no texture work at all;
+// - with IN_SUN (and SHADOW_PER_CORNER) not at all, for far characters that no caster can shade:
+//   a lookup per corner is the costliest part of their vertex work.
 // With SHOW_THROUGH the same models are drawn as a flat see-through tint, lighter on faces turned
 // away from the eye, for the parts of them that other models hide; gl_Position is invariant so those
 // copies land on exactly the depth the model pass left for them.
@@ -89,7 +91,9 @@ void main() {
     // which suits every face that meets there.
     vec3 s = (uShadowMatrix * vec4(world + uToSun * uNormalOffset, 1.0)).xyz;
     vLit = 1.0;
+#ifndef IN_SUN
     if (all(greaterThan(s, vec3(0.0))) && all(lessThan(s, vec3(1.0)))) vLit = texture(uShadowMap, s);
+#endif
 #else
     // The point on the face (interpolated) plus the face's lift along its normal (flat).
     vShadow = (uShadowMatrix * vec4(world, 1.0)).xyz;

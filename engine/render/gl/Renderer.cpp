@@ -37,9 +37,9 @@ std::size_t poseBlockRows() {
     return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(bytes, 0)) / sizeof(glm::vec4), 64, kMostPoseRows);
 }
 
-std::string posedDefines(std::size_t rows, bool perCorner) {
+std::string posedDefines(std::size_t rows, bool perCorner, bool inSun = false) {
     return "#define POSED\n#define POSE_ROWS " + std::to_string(rows) + "\n" +
-           (perCorner ? "#define SHADOW_PER_CORNER\n" : "");
+           (perCorner ? "#define SHADOW_PER_CORNER\n" : "") + (inSun ? "#define IN_SUN\n" : "");
 }
 
 constexpr const char* kShowThroughDefine = "#define SHOW_THROUGH\n";
@@ -66,6 +66,9 @@ Renderer::Renderer(Scene& scene, const Settings& settings)
                     shaders::variant(shaders::kModelFragment, posedDefines(poseRows_, false)).c_str()),
       farPosedProgram_("far posed model", shaders::variant(shaders::kModelVertex, posedDefines(poseRows_, true)).c_str(),
                        shaders::variant(shaders::kModelFragment, posedDefines(poseRows_, true)).c_str()),
+      inSunPosedProgram_("far posed model in the sun",
+                         shaders::variant(shaders::kModelVertex, posedDefines(poseRows_, true, true)).c_str(),
+                         shaders::variant(shaders::kModelFragment, posedDefines(poseRows_, true, true)).c_str()),
       shadowProgram_("shadow", shaders::kShadowVertex, shaders::kShadowFragment),
       posedShadowProgram_("posed shadow", shaders::variant(shaders::kShadowVertex, posedDefines(poseRows_, false)).c_str(),
                           shaders::kShadowFragment),
@@ -86,7 +89,8 @@ Renderer::Renderer(Scene& scene, const Settings& settings)
         p->use();
         glUniform1i(p->uniform("uShadowMap"), 1);
     }
-    for (const GlProgram* p : {&posedProgram_, &farPosedProgram_, &posedShadowProgram_, &posedShowThroughProgram_}) {
+    for (const GlProgram* p : {&posedProgram_, &farPosedProgram_, &inSunPosedProgram_, &posedShadowProgram_,
+                               &posedShowThroughProgram_}) {
         glUniformBlockBinding(p->id(), glGetUniformBlockIndex(p->id(), "Poses"), kPosesBinding);
     }
 }
@@ -169,6 +173,10 @@ void Renderer::packInstances() {
             if (!p.instances.empty()) {
                 addPosedItem(meshes_.posed(mesh, detail), p, mesh.posed.size(), mesh.boundsRadius, detail == MeshDetail::Low);
             }
+        }
+        if (const InstanceGroup& s = collector_.posedInSun(id); !s.instances.empty()) {
+            addPosedItem(meshes_.posed(mesh, MeshDetail::Low), s, mesh.posed.size(), mesh.boundsRadius, true);
+            items_.back().inSun = settings_.skipShadowInOpenSun;
         }
     }
     // Small things first and the ground last: the software rasteriser then skips the hidden ground
@@ -283,7 +291,7 @@ void Renderer::shadowPass(const glm::mat4& lightViewProjection) {
 
 void Renderer::modelPass(const glm::mat4& viewProjection, const glm::mat4& shadowMatrix, const Light& light,
                          float shadowTexel) {
-    for (const GlProgram* p : {&farPosedProgram_, &posedProgram_, &modelProgram_}) {
+    for (const GlProgram* p : {&inSunPosedProgram_, &farPosedProgram_, &posedProgram_, &modelProgram_}) {
         p->use();
         uniform(*p, "uViewProjection", viewProjection);
         uniform(*p, "uShadowMatrix", shadowMatrix);
@@ -308,8 +316,10 @@ void Renderer::modelPass(const glm::mat4& viewProjection, const glm::mat4& shado
     std::size_t sinceFlush = 0;
     for (const DrawItem& item : items_) {
         if (item.viewCount == 0) continue;
-        const GlProgram* program =
-            item.slots == 0 ? &modelProgram_ : item.perCorner ? &farPosedProgram_ : &posedProgram_;
+        const GlProgram* program = item.slots == 0 ? &modelProgram_
+                                   : item.inSun    ? &inSunPosedProgram_
+                                   : item.perCorner ? &farPosedProgram_
+                                                    : &posedProgram_;
         if (program != current) {
             program->use();
             current = program;
@@ -450,6 +460,7 @@ void Renderer::render(int width, int height, GLuint target) {
         view.shadow = light.shadowStrength > 0.0f ? &sunBox : nullptr;
         view.eye = eye;
         view.lowDetailRatio = settings_.lowDetailRatio;
+        view.toSun = light.toSun;
         collector_.collect(scene_.system<ModelSystem>(), view);
         stats_.modelsSeen = collector_.modelsSeen();
         stats_.modelsCulled = collector_.modelsCulled();

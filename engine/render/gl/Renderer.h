@@ -35,6 +35,9 @@ public:
         int shadowMapSize = 768;      // texels on a side: about 6 cm over the play view, soft-edged by the filter
         float casterReach = 30.0f;    // metres toward the sun beyond the view that still cast into it
         float lowDetailRatio = 0.06f;   // far models (radius / distance below this) use fewer triangles
+        // Far characters that no caster can shade skip the shadow lookup; false looks it up for all,
+        // which draws the same picture more slowly (for measuring).
+        bool skipShadowInOpenSun = true;
         // Where other models hide a model marked showThrough: its faces toward the eye in this
         // colour (alpha: opacity), shading to the rim colour on faces seen edge on.
         glm::vec4 showThroughTint{0.08f, 0.14f, 0.42f, 0.7f};
@@ -76,6 +79,7 @@ private:
         float size = 0.0f;            // bounding radius of the mesh, for drawing small things first
         std::size_t slots = 0;        // posed parts per copy; 0 for still meshes
         bool perCorner = false;       // shadowed per corner (far posed models), else per pixel
+        bool inSun = false;           // far posed models no caster can shade: no shadow lookup
     };
 
     Light lightOf() const;
@@ -104,6 +108,7 @@ private:
     GlProgram modelProgram_;       // still meshes, shadow per pixel
     GlProgram posedProgram_;       // posed meshes, shadow per pixel
     GlProgram farPosedProgram_;    // posed meshes at low detail, shadow per corner
+    GlProgram inSunPosedProgram_;  // posed meshes at low detail out of every shadow
     GlProgram shadowProgram_;
     GlProgram posedShadowProgram_;
     GlProgram groundShadowProgram_;
