@@ -1,15 +1,21 @@
 // Frame time of the renderer on the software rasteriser: the ranch's ground and scenery with 500
 // walking animals of ten kinds in view, at 960 × 540. It needs a display: without one it runs itself
-// again under xvfb-run. It measures twice, in child runs: with every core the machine has, and on the
+// again under xvfb-run. It measures in child runs: with every core the machine has, and on the
 // two-core budget machine — the child pinned to two cores and LP_NUM_THREADS=2, so the game's thread
-// and the rasteriser's share those two as they would there — whose figures are the result lines;
-// each three times, taking the middle run. `--screenshot FILE` saves the measured view as a PNG.
+// and the rasteriser's share those two as they would there — whose figures are the result lines; then
+// 2,000 animals on two cores. Each three times: the middle run and the best are printed, and the
+// processor time a frame took on all threads, which a shared machine disturbs far less than the
+// clock. `--shadow-everywhere` looks the sun's shadow up for every far animal, as the renderer did
+// before it skipped those in the open sun. `--screenshot FILE [ANIMALS]` saves the measured view as
+// a PNG.
 #include <SDL2/SDL.h>
 #include <sched.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,7 +37,7 @@
 namespace {
 
 constexpr int kWidth = 960, kHeight = 540;
-constexpr int kAnimals = 500;
+constexpr int kAnimals = 500, kBigHerd = 2000;
 constexpr int kWarmup = 30, kFrames = 240;
 
 engine::ModelPart part(engine::PartShape shape, glm::vec3 at, glm::vec3 size, const char* hex,
@@ -80,6 +86,7 @@ struct Result {
     double gameMs = 0, submitMs = 0, waitMs = 0;  // mean split of a frame: scene frame, GL calls, rasteriser
     int drawCalls = 0;
     std::size_t triangles = 0, shadowTriangles = 0, seen = 0;
+    double cpuMs = 0;  // processor time per frame, all threads
 };
 
 // Keeps this process (and the rasteriser threads it starts later) on the first `cpus` cores it may
@@ -118,9 +125,10 @@ bool writePng(const char* path, const std::vector<std::uint8_t>& rgba) {
     return stbi_write_png(path, kWidth, kHeight, 3, rgb.data(), kWidth * 3) != 0;
 }
 
-// One measured run in this process on `cpus` cores (0: all): the scene, the window, the frames. With
-// `shot`, it saves the view after the warm-up frames instead of measuring.
-int measure(int cpus, const char* shot) {
+// One measured run in this process on `cpus` cores (0: all) with `animals` in view: the scene, the
+// window, the frames. With `shot`, it saves the view after the warm-up frames instead of measuring.
+// `everywhere` looks the sun's shadow up for every far animal, in the open sun too.
+int measure(int cpus, const char* shot, int animals, bool everywhere) {
     const std::string pinned = pinTo(cpus);
     if (cpus > 0 && pinned.empty()) {
         std::fprintf(stderr, "bench_render_frame: cannot keep the run on %d cores\n", cpus);
@@ -138,12 +146,16 @@ int measure(int cpus, const char* shot) {
     }
 
     // Animals on a grid over the ground the camera sees, each placed only where it shows on screen.
+    // The view holds about a thousand 1.6 m by 1.5 m apart; a bigger herd stands closer, shoulder to
+    // shoulder at two thousand.
     const glm::vec2 viewport(kWidth, kHeight);
+    const float apart = std::min(1.0f, std::sqrt(1000.0f / static_cast<float>(std::max(animals, 1))));
     int placed = 0;
-    for (int row = 0; placed < kAnimals && row < 200; ++row) {
-        for (int col = -40; col <= 40 && placed < kAnimals; ++col) {
-            const glm::vec3 at(8.0f - static_cast<float>(row) * 1.6f, 0.0f, static_cast<float>(col) * 1.5f +
-                                                                               (row % 2 ? 0.75f : 0.0f));
+    for (int row = 0; placed < animals && row < 400; ++row) {
+        const int across = static_cast<int>(std::lround(40.0f / apart));
+        for (int col = -across; col <= across && placed < animals; ++col) {
+            const glm::vec3 at(8.0f - static_cast<float>(row) * 1.6f * apart, 0.0f,
+                               (static_cast<float>(col) * 1.5f + (row % 2 ? 0.75f : 0.0f)) * apart);
             const glm::vec3 s = camera->worldToScreen(at + glm::vec3(0, 0.6f, 0), viewport);
             if (s.z <= 0 || s.x < 20 || s.x > kWidth - 20 || s.y < 20 || s.y > kHeight - 20) continue;
             engine::SceneObject& o = scene.createObject("Animal");
@@ -162,7 +174,9 @@ int measure(int cpus, const char* shot) {
     options.height = kHeight;
     options.visible = false;
     engine::Window window(options);
-    engine::Renderer renderer(scene);
+    engine::Renderer::Settings settings;
+    settings.skipShadowInOpenSun = !everywhere;
+    engine::Renderer renderer(scene, settings);
     scene.system<engine::Display>().setSize(viewport);
 
     if (shot) {
@@ -180,7 +194,16 @@ int measure(int cpus, const char* shot) {
     };
     std::vector<double> ms;
     double game = 0, submit = 0, wait = 0;
+    // Processor time of every thread of the run, the rasteriser's too: on a shared machine it varies
+    // far less than the time on the clock.
+    auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    double cpuBegin = 0;
     for (int i = 0; i < kWarmup + kFrames; ++i) {
+        if (i == kWarmup) cpuBegin = cpuMs();
         const auto begin = Clock::now();
         scene.frame(1.0f / 60.0f);
         const auto played = Clock::now();
@@ -201,9 +224,9 @@ int measure(int cpus, const char* shot) {
     const engine::RenderStats& s = renderer.stats();
     const double n = static_cast<double>(ms.size());
     const double mean = sum / n;
-    std::printf("result %.2f %.3f %.3f %.3f %.3f %.3f %d %zu %zu %zu %d\n", 1000.0 / mean, mean,
+    std::printf("result %.2f %.3f %.3f %.3f %.3f %.3f %d %zu %zu %zu %d %.3f\n", 1000.0 / mean, mean,
                 ms[ms.size() * 95 / 100], game / n, submit / n, wait / n, s.drawCalls, s.triangles, s.shadowTriangles,
-                s.modelsSeen, placed);
+                s.modelsSeen, placed, (cpuMs() - cpuBegin) / n);
     std::printf("renderer %s\n", engine::Renderer::description().c_str());
     if (!pinned.empty()) std::printf("pinned %s\n", pinned.c_str());
     return 0;
@@ -211,8 +234,10 @@ int measure(int cpus, const char* shot) {
 
 // Runs this program as a measuring child on `cpus` cores with as many rasteriser threads (0: every
 // core, the driver's choice of threads).
-bool child(const char* self, int cpus, Result& r, std::string& renderer, std::string& pinned, int& placed) {
-    const std::string cmd = std::string("'") + self + "' --measure " + std::to_string(cpus) + " 2>&1";
+bool child(const char* self, int cpus, int animals, bool everywhere, Result& r, std::string& renderer,
+           std::string& pinned, int& placed) {
+    const std::string cmd = std::string("'") + self + "' --measure " + std::to_string(cpus) + " " +
+                            std::to_string(animals) + (everywhere ? " --shadow-everywhere" : "") + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return false;
     char line[512];
@@ -224,8 +249,9 @@ bool child(const char* self, int cpus, Result& r, std::string& renderer, std::st
             if (!v.empty() && v.back() == '\n') v.pop_back();
             return v;
         };
-        if (std::sscanf(line, "result %lf %lf %lf %lf %lf %lf %d %zu %zu %zu %d", &r.fps, &r.meanMs, &r.p95Ms, &r.gameMs,
-                        &r.submitMs, &r.waitMs, &r.drawCalls, &r.triangles, &r.shadowTriangles, &r.seen, &placed) == 11) {
+        if (std::sscanf(line, "result %lf %lf %lf %lf %lf %lf %d %zu %zu %zu %d %lf", &r.fps, &r.meanMs, &r.p95Ms,
+                        &r.gameMs, &r.submitMs, &r.waitMs, &r.drawCalls, &r.triangles, &r.shadowTriangles, &r.seen,
+                        &placed, &r.cpuMs) == 12) {
             ok = true;
         } else if (text.rfind("renderer ", 0) == 0) {
             renderer = rest(9);
@@ -242,9 +268,10 @@ bool child(const char* self, int cpus, Result& r, std::string& renderer, std::st
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "--measure" && argc > 2) {
+    const bool everywhere = std::string(argv[argc - 1]) == "--shadow-everywhere";
+    if (mode == "--measure" && argc > 3) {
         try {
-            return measure(std::atoi(argv[2]), nullptr);
+            return measure(std::atoi(argv[2]), nullptr, std::atoi(argv[3]), everywhere);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench_render_frame: %s\n", e.what());
             return 1;
@@ -269,11 +296,12 @@ int main(int argc, char** argv) {
 
     if (mode == "--screenshot") {
         if (argc < 3) {
-            std::fprintf(stderr, "usage: bench_render_frame [--screenshot FILE]\n");
+            std::fprintf(stderr, "usage: bench_render_frame [--screenshot FILE [ANIMALS]] [--shadow-everywhere]\n");
             return 1;
         }
         try {
-            return measure(0, argv[2]);
+            const int animals = argc > 3 && argv[3][0] != '-' ? std::atoi(argv[3]) : kAnimals;
+            return measure(0, argv[2], animals, everywhere);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bench_render_frame: %s\n", e.what());
             return 1;
@@ -282,19 +310,22 @@ int main(int argc, char** argv) {
 
     // The machine may be shared: three runs of each, and the middle one counts.
     std::string pinned;
-    auto median = [&](int cpus, Result& out, std::string& renderer, int& placed) {
+    // The best run is kept too: on a shared machine the others' work only ever slows a run down.
+    auto median = [&](int cpus, int animals, Result& out, Result& best, std::string& renderer, int& placed) {
         std::vector<Result> runs(3);
         for (Result& r : runs) {
-            if (!child(argv[0], cpus, r, renderer, pinned, placed)) return false;
+            if (!child(argv[0], cpus, animals, everywhere, r, renderer, pinned, placed)) return false;
         }
         std::sort(runs.begin(), runs.end(), [](const Result& a, const Result& b) { return a.fps < b.fps; });
         out = runs[1];
+        best = runs[2];
         return true;
     };
-    Result all, two;
+    Result all, two, herd, allBest, twoBest, herdBest;
     std::string renderer;
-    int placed = 0;
-    if (!median(0, all, renderer, placed) || !median(2, two, renderer, placed)) {
+    int placed = 0, herdPlaced = 0;
+    if (!median(0, kAnimals, all, allBest, renderer, placed) || !median(2, kAnimals, two, twoBest, renderer, placed) ||
+        !median(2, kBigHerd, herd, herdBest, renderer, herdPlaced)) {
         std::fprintf(stderr, "bench_render_frame: a measuring run failed\n");
         return 1;
     }
@@ -303,12 +334,21 @@ int main(int argc, char** argv) {
     std::printf("all cores:  %.1f fps (mean %.2f ms, 95th percentile %.2f ms)\n", all.fps, all.meanMs, all.p95Ms);
     std::printf("2 cores:    %.1f fps (mean %.2f ms, 95th percentile %.2f ms) on cores %s with LP_NUM_THREADS=2\n",
                 two.fps, two.meanMs, two.p95Ms, pinned.c_str());
-    std::printf("  a frame on 2 cores: %.2f ms scene frame, %.2f ms renderer calls, %.2f ms waiting for the rasteriser\n",
-                two.gameMs, two.submitMs, two.waitMs);
+    std::printf("  a frame on 2 cores: %.2f ms scene frame, %.2f ms renderer calls, %.2f ms waiting for the rasteriser; "
+                "%.2f ms of processor time\n",
+                two.gameMs, two.submitMs, two.waitMs, two.cpuMs);
     std::printf("per frame: %d draw calls, %zu triangles, of which %zu in the shadow map\n", two.drawCalls,
                 two.triangles, two.shadowTriangles);
+    std::printf("%d animals on 2 cores: %.1f fps (mean %.2f ms: %.2f scene frame, %.2f renderer calls, %.2f waiting), "
+                "%.2f ms of processor time, %d draw calls, %zu triangles, %zu models seen\n",
+                herdPlaced, herd.fps, herd.meanMs, herd.gameMs, herd.submitMs, herd.waitMs, herd.cpuMs, herd.drawCalls,
+                herd.triangles, herd.seen);
     std::printf("bench render_fps_all_cores: %.1f fps\n", all.fps);
     std::printf("bench render_fps: %.1f fps\n", two.fps);
+    std::printf("bench render_fps_best: %.1f fps\n", twoBest.fps);
+    std::printf("bench render_cpu_per_frame: %.2f ms\n", two.cpuMs);
+    std::printf("bench render_fps_2000: %.1f fps\n", herd.fps);
+    std::printf("bench render_fps_2000_best: %.1f fps\n", herdBest.fps);
     std::printf("bench render_draw_calls: %d calls\n", two.drawCalls);
     std::printf("bench render_triangles: %zu triangles\n", two.triangles);
     return 0;
