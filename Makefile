@@ -50,3 +50,18 @@ fuzz: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The game in a browser (docs/web.md): WEB_BUILD/index.html and its files, built with Debian's
+# emscripten on libraries it compiles for wasm first (scripts/web-deps.sh). web-serve serves them on
+# 127.0.0.1 (WEB_PORT) with the headers the page's threads need.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+.PHONY: web web-serve
+web:
+	@bash scripts/web-deps.sh $(WEB_BUILD)/deps
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-serve: web
+	python3 scripts/web-serve.py $(WEB_BUILD) $(WEB_PORT)

@@ -236,4 +236,10 @@ void StateMachine::step(float dt) {
     if (running) call(state_, Phase::Enter);
 }
 
+// Components that hold a Ref<StateMachine> mostly see the class declared ahead only, so they cannot
+// make the reference's helpers themselves; they are made once here, where it is complete (a compiler
+// that inlines every use elsewhere would otherwise leave the program without them).
+template std::string_view detail::componentTypeName<StateMachine>();
+template Component* detail::pickComponent<StateMachine>(SceneObject& object);
+
 }  // namespace engine

@@ -794,6 +794,7 @@ bool SettingsStore::write(const std::vector<std::string>& keys) {
         }
         unsaved_.erase(key);
     }
+    if (afterCommit_) afterCommit_();
     return true;
 }
 

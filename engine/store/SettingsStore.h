@@ -61,6 +61,9 @@ public:
     std::string committedString(std::string_view key, std::string_view fallback = "") const;  // likewise
 
     const std::filesystem::path& path() const { return path_; }  // the file; empty when in memory
+    // Called after every write the file took, once it holds it: where files live in memory until
+    // copied out (a browser's storage), the copy follows each save. Null: none.
+    void setAfterCommit(std::function<void()> afterCommit) { afterCommit_ = std::move(afterCommit); }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -86,6 +89,7 @@ private:
     std::string writeFailure_;
     bool reportedFailing_ = false;                    // stderr has been told that saving fails
     std::set<std::string, std::less<>> refusedNaN_;   // keys stderr has been told a NaN was refused for
+    std::function<void()> afterCommit_;
 };
 
 }  // namespace engine

@@ -219,3 +219,50 @@ TEST_F(SettingsStoreTest, CommittedWritesSurviveTheGameBeingKilled) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the after-commit call saw of the file, each time it ran.
+struct CommitSeen {
+    int cows;
+    std::string name;
+    bool hasVolume;
+};
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, AfterCommitRunsOnceForEachWriteWithTheFileAlreadyHoldingIt) {
+    auto store = open();
+    std::vector<CommitSeen> seen;
+    store->setAfterCommit([&] {
+        seen.push_back({store->committedInt("cows", -1), store->committedString("name", "-"),
+                        store->committedFloat("volume", -1.0f) != -1.0f});
+    });
+    const struct {
+        void (*change)(SettingsStore&);
+        CommitSeen expected;
+    } steps[] = {
+        {[](SettingsStore& s) { s.setInt("cows", 3); }, {3, "-", false}},
+        {[](SettingsStore& s) { s.setString("name", "Dusty"); }, {3, "Dusty", false}},
+        {[](SettingsStore& s) { s.setFloat("volume", 0.5f); }, {3, "Dusty", true}},
+        {[](SettingsStore& s) { s.deleteKey("volume"); }, {3, "Dusty", false}},
+        {[](SettingsStore& s) { s.setInt("cows", 4); }, {4, "Dusty", false}},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        steps[i].change(*store);
+        ASSERT_EQ(seen.size(), i + 1);
+        EXPECT_EQ(seen.back().cows, steps[i].expected.cows);
+        EXPECT_EQ(seen.back().name, steps[i].expected.name);
+        EXPECT_EQ(seen.back().hasVolume, steps[i].expected.hasVolume);
+    }
+    // Nothing to write is no commit; a refused NaN writes nothing either.
+    EXPECT_TRUE(store->flush());
+    ::testing::internal::CaptureStderr();
+    store->setFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(seen.size(), std::size(steps));
+    store->setAfterCommit(nullptr);
+    store->setInt("cows", 5);
+    EXPECT_EQ(seen.size(), std::size(steps));
+}
