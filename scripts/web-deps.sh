@@ -101,3 +101,10 @@ fi
 for dir in nlohmann glm stb; do
   [ -d "$prefix/include/$dir" ] || cp -r "/usr/include/$dir" "$prefix/include/$dir"
 done
+
+# The browser test's driver (tests/web/package.json), from the npm registry; it drives Debian's
+# Chromium and downloads no browser of its own.
+tests_dir="$(dirname "$deps")/browser-test"
+mkdir -p "$tests_dir"
+cp "$root/tests/web/package.json" "$tests_dir/package.json"
+[ -d "$tests_dir/node_modules/puppeteer-core" ] || (cd "$tests_dir" && npm install --no-audit --no-fund --silent >/dev/null)
