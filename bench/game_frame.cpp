@@ -8,44 +8,17 @@
 #include <filesystem>
 #include <vector>
 
+#include "BusyRanch.h"
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/store/SettingsStore.h"
-#include "game/animals/AnimalController.h"
-#include "game/animals/AnimalSpawner.h"
 #include "game/core/GameManager.h"
-#include "game/core/SaveKeys.h"
-#include "game/core/SavedProgress.h"
 #include "game/core/SavedProgressAttachment.h"
 #include "game/player/HorseBuyScript.h"
 #include "game/player/PlayerStackController.h"
-#include "game/ranch/DropAnimalPlaceTrigger.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
-
-// A busy ranch needs more animals in the pens than one bot can rope: every two seconds, while fewer
-// than 17 customers are about, each open pen gets one animal, handed over the way a drop pass hands
-// it (carried, then dropped), so the spawners keep about the 19 customers that they allow.
-void topUpPens(engine::Scene& scene) {
-    game::PlayerStackController* stack = game::PlayerStackController::Instance;
-    if (!stack || !game::GameManager::Instance || game::GameManager::Instance->customerCount >= 17) return;
-    for (game::DropAnimalPlaceTrigger* pen : scene.findComponents<game::DropAnimalPlaceTrigger>()) {
-        game::AnimalSpawner* spawner = pen->animalSpawner.get();
-        if (pen->isSherifPlace || !spawner) continue;
-        if (pen->fenchAnimalList.size() + pen->fenchAnimalListForCustomer.size() < 1) {
-            engine::SceneObject* made = scene.instantiate(spawner->animalToCreate, pen->transform().position());
-            auto* animal = made ? made->getComponent<game::AnimalController>() : nullptr;
-            if (!animal) continue;
-            animal->isAnimalinList = true;
-            // Onto the stack with its slot, as a finished catch leaves it, so that the drop's step down
-            // leaves the marker where the bot's own catches expect it.
-            stack->Push(made->ref());
-            stack->raiseMarker(stack->isHorsePlayer);
-            if (animal->Dropped(pen->dropPosition, pen->AnimalType())) pen->TakeIn(made->ref());
-        }
-    }
-}
 constexpr int kWarmUpFrames = 120 * 60;  // two minutes: every spawner full, the first customers about
 constexpr int kMeasuredFrames = 60 * 60;  // then a minute of play, timed frame by frame
 }  // namespace
@@ -53,15 +26,7 @@ constexpr int kMeasuredFrames = 60 * 60;  // then a minute of play, timed frame 
 int main() {
     auto store = engine::SettingsStore::openInMemory();
     const game::SavedProgressAttachment attached(*store);
-    // A player well into the level: every kind may be lassoed and six carried.
-    game::SavedProgress::set(game::SaveKeys::gameLevel, 9);
-    game::SavedProgress::set(game::SaveKeys::capacity, 6);
-    // The whole chain of zones bought: every pen open, the hand at the till, the pasture behind the wall.
-    for (const char* zone : {"sheep", "turkey", "hiredHand1", "cow", "moose", "animal5", "sheriff", "horse", "antelope",
-                             "expand", "bison", "bear", "auctionArea"}) {
-        game::SavedProgress::mark(game::SaveKeys::buyZone(zone));
-    }
-    game::SavedProgress::mark(game::SaveKeys::saveexpand);
+    busy_ranch::buyWholeLevel();
     const std::filesystem::path assets = std::filesystem::path(__FILE__).parent_path().parent_path() / "assets";
     // A session's making reads the build list and checks every level, template and state graph it
     // reaches before anything is built: the part of start-up that grows with the levels.
@@ -73,7 +38,7 @@ int main() {
     engine::Scene& scene = session.scene();
     app::AutoplayBot bot(scene);
     for (int i = 0; i < kWarmUpFrames; ++i) {
-        if (i % 120 == 0) topUpPens(scene);
+        if (i % 120 == 0) busy_ranch::topUpPens(scene);
         bot.step();
         scene.frame(kFrame);
     }
@@ -83,7 +48,7 @@ int main() {
     long long customerFrames = 0;
     int mostCustomers = 0;
     for (int i = 0; i < kMeasuredFrames; ++i) {
-        if (i % 120 == 0) topUpPens(scene);
+        if (i % 120 == 0) busy_ranch::topUpPens(scene);
         bot.step();
         // The game's frame alone: the bot stands in for a player's thumb and is not part of it.
         const auto begin = std::chrono::steady_clock::now();
