@@ -4,6 +4,11 @@
 
 namespace engine {
 
+namespace {
+// Objects start with it, and most keep it: it is not indexed.
+constexpr std::string_view kUntagged = "Untagged";
+}  // namespace
+
 Scene::Scene(std::uint64_t seed) : scheduler_(clock_), loop_(clock_), random_(seed) {
     loop_.addHook(FrameStage::PhysicsStep, HookOrder::SceneStep, "scene.physicsStep", [this](float) { physicsStep(); });
     loop_.addHook(FrameStage::Tick, HookOrder::SceneTick, "scene.tick", [this](float dt) { tick(dt); });
@@ -369,6 +374,7 @@ void Scene::flushDestroyed() {
     gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
     for (SceneObject* o : gone) {
         if (!o->destroyed_) continue;  // put under a destroyed object after it was marked: not ours to free
+        if (o->tag_ != kUntagged) retag(*o, kUntagged);
         const std::size_t at = o->ownedAt_;
         if (at + 1 != objects_.size()) {
             objects_[at] = std::move(objects_.back());
@@ -428,12 +434,50 @@ SceneObject* Scene::walkActive(Visit&& visit) const {
     return nullptr;
 }
 
+void Scene::retag(SceneObject& object, std::string_view tag) {
+    if (object.tag_ != kUntagged) {
+        auto it = tagged_.find(object.tag_);
+        if (it != tagged_.end()) std::erase(it->second, &object);
+    }
+    if (tag != kUntagged) tagged_[std::string(tag)].push_back(&object);
+}
+
+std::vector<SceneObject*> Scene::taggedActive(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return found;
+    for (SceneObject* o : it->second) {
+        if (!o->destroyed_ && o->activeInHierarchy_) found.push_back(o);
+    }
+    if (found.size() < 2) return found;
+    // Tree order is the order of the paths from the roots: the root's place, then each child's.
+    auto path = [this](const SceneObject* o) {
+        std::vector<std::size_t> p;
+        for (; o->transform_.parent_; o = o->transform_.parent_) {
+            const auto& siblings = o->transform_.parent_->transform_.children_;
+            p.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin()));
+        }
+        p.push_back(static_cast<std::size_t>(std::find(roots_.begin(), roots_.end(), o) - roots_.begin()));
+        std::reverse(p.begin(), p.end());
+        return p;
+    };
+    std::vector<std::pair<std::vector<std::size_t>, SceneObject*>> keyed;
+    keyed.reserve(found.size());
+    for (SceneObject* o : found) keyed.emplace_back(path(o), o);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].second;
+    return found;
+}
+
 SceneObject* Scene::findWithTag(std::string_view tag) const {
-    return walkActive([&](const SceneObject& o) { return o.tag_ == tag; });
+    if (tag == kUntagged) return walkActive([&](const SceneObject& o) { return o.tag_ == tag; });
+    const std::vector<SceneObject*> found = taggedActive(tag);
+    return found.empty() ? nullptr : found.front();
 }
 
 std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
+    if (tag != kUntagged) return taggedActive(tag);
     walkActive([&](SceneObject& o) {
         if (o.tag_ == tag) out.push_back(&o);
         return false;

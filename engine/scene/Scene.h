@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -96,6 +97,8 @@ private:
     void flushDestroyed();
     void unlink(SceneObject& root);
     void reparent(SceneObject& object, SceneObject* parent, bool keepWorld);
+    void retag(SceneObject& object, std::string_view tag);  // before the object takes the new tag
+    std::vector<SceneObject*> taggedActive(std::string_view tag) const;  // in tree order
     template <class T>
     void collectComponents(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
     template <class Visit>
@@ -112,6 +115,13 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // in no set order
     std::vector<SceneObject*> roots_;
+    // The objects of each tag but the default one, in no set order, destroyed ones until they are freed:
+    // a look for a tag goes through these instead of through every object.
+    struct TagHash {
+        using is_transparent = void;  // looked up by string_view without making a string
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> tagged_;
     // The components a frame hook calls, in creation order: only those that run, and only until their
     // class turns out to have no such hook of its own. A component joins when it starts running and
     // leaves after the first pass that finds it stopped, so a level's thousands of switched-off or

@@ -14,6 +14,12 @@ SceneObject::SceneObject(Scene& scene, std::string name)
     index_ = detail::allocateObjectSlot(this, generation_);
 }
 
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    scene_->retag(*this, tag);
+    tag_ = std::move(tag);
+}
+
 SceneObject::~SceneObject() {
     if (index_) detail::releaseObjectSlot(index_);
 }

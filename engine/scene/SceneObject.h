@@ -56,7 +56,7 @@ public:
     const std::string& name() const { return name_; }       // its name (need not be unique)
     void setName(std::string name) { name_ = std::move(name); }  // renames it
     const std::string& tag() const { return tag_; }         // its tag, "Untagged" by default
-    void setTag(std::string tag) { tag_ = std::move(tag); }  // retags it
+    void setTag(std::string tag);                            // retags it
     bool compareTag(std::string_view tag) const { return tag_ == tag; }  // exact, case-sensitive
 
     bool activeSelf() const { return activeSelf_; }                  // its own switch

@@ -363,6 +363,36 @@ TEST_F(SceneLifecycle, FindsByTagAndTypeSeeOnlyActiveObjectsInTreeOrder) {
     EXPECT_EQ(scene.find("A/Missing"), nullptr);
 }
 
+// Looks by tag answer in tree order however the objects were made, moved, retagged or destroyed.
+TEST_F(SceneLifecycle, TagLooksFollowTheTreeThroughMovesRetagsAndDestroys) {
+    SceneObject& r1 = scene.createObject("R1");
+    SceneObject& r2 = scene.createObject("R2");
+    SceneObject& y = scene.createObject("Y", &r1);
+    SceneObject& z = scene.createObject("Z", &y);
+    SceneObject& x = scene.createObject("X", &r1);
+    for (SceneObject* o : {&z, &r2, &x, &y}) o->setTag("spawnPos");
+    using Objects = std::vector<SceneObject*>;
+    EXPECT_EQ(scene.findAllWithTag("spawnPos"), (Objects{&y, &z, &x, &r2}));
+
+    y.setParent(&r2, true);  // Y and Z go to the end of R2's children
+    EXPECT_EQ(scene.findAllWithTag("spawnPos"), (Objects{&x, &r2, &y, &z}));
+    EXPECT_EQ(scene.findWithTag("spawnPos"), &x);
+
+    x.setTag("exit");
+    y.setTag("Untagged");
+    EXPECT_EQ(scene.findAllWithTag("spawnPos"), (Objects{&r2, &z}));
+    EXPECT_EQ(scene.findWithTag("exit"), &x);
+    EXPECT_EQ(scene.findAllWithTag("Untagged"), (Objects{&r1, &y}));
+
+    scene.destroy(r2);
+    EXPECT_EQ(scene.findAllWithTag("spawnPos"), Objects{}) << "gone with its parent at once";
+    scene.frame(0.1f);
+    EXPECT_EQ(scene.findAllWithTag("spawnPos"), Objects{});
+    SceneObject& late = scene.createObject("Late", &r1);
+    late.setTag("exit");
+    EXPECT_EQ(scene.findAllWithTag("exit"), (Objects{&x, &late}));
+}
+
 TEST_F(SceneLifecycle, ObjectsBuiltAndDestroyedDuringCallbacksAreSafe) {
     // A component that, when ticked, destroys its neighbour and builds a new object that ticks from the next frame.
     struct Spawner : Component {
