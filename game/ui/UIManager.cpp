@@ -186,6 +186,10 @@ engine::Routine UIManager::StartGame() {
 
 void UIManager::SceneLoaded(int) {
     if (SavedProgress::get(SaveKeys::Level) != currentLevel) SavedProgress::set(SaveKeys::Level, currentLevel);
+    // The run to the cave needs the sheriff's star, which no load keeps: a lasso still locked for a run
+    // from before (a level completed, or the game left, before the cave) could never be let go, and
+    // without the lasso no outlaw brings a new star.
+    SavedProgress::deleteKey(SaveKeys::magarayakosuyor);
     CloseDebug();
     if (engine::AudioListener* listener = mainListener(scene())) listener->setEnabled(isSoundEnabled);
     ReplaceSoundAndVibrationButton();

@@ -106,8 +106,10 @@ protected:
 
 private:
     void SingletonThisObject();         // keeps the first instance across loads; a later one goes
+    // After each load: the level that now stands is saved, a lasso locked for a run to the cave from
+    // before is let go, the listener follows the sound switch.
     void SceneLoaded(int buildIndex);
-    void CloseDebug();                  // closes the debug panel, if there is one   // after each load: the level that now stands is saved, the listener follows the sound switch
+    void CloseDebug();                  // closes the debug panel, if there is one
     void SherifStarGoLeftSide();        // a star copy flies to its HUD place
     engine::Routine StartGame();        // hides the menu, waits 0.5 s of real time, starts the level
     engine::Routine LevelUpUI(std::string sprite);
