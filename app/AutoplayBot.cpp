@@ -1,8 +1,13 @@
 #include "app/AutoplayBot.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
 
+#include "engine/assets/SceneManager.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/physics/BoxVolume.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/animals/AnimalController.h"
@@ -36,6 +41,10 @@ constexpr float kZoneStillTime = 2.5f;  // seconds on a zone that takes nothing 
 constexpr float kStepOffTime = 0.8f;    // seconds walking off such a zone before coming back
 constexpr float kPileLaidTime = 0.5f;   // seconds a ring's pile must stand unchanged to count as laid
 constexpr float kAuctionWait = 15.0f;   // seconds at most to wait at the ring for an auction to end
+constexpr float kLongestChase = 30.0f;  // seconds after one animal before it is let go
+constexpr float kSpotRadius = 2.0f;     // metres: closer than this to where it stood counts as the same spot
+constexpr float kHeldTime = 10.0f;      // seconds in one spot before the load stops coming first
+constexpr float kIntoTheRim = 0.3f;     // metres inside a pen's volume to aim at, short of its fence
 
 int total(const std::map<game::Enums, int>& byKind) {
     int n = 0;
@@ -64,12 +73,36 @@ std::string kindName(game::Enums kind) {
 }
 }  // namespace
 
-AutoplayBot::AutoplayBot(engine::Scene& scene) : scene_(scene) {
+AutoplayBot::AutoplayBot(engine::Scene& scene) : scene_(scene), levelFrom_(scene.clock().time()) {
     game::Events::OnQueueOrderUpdate.add(this, std::function<void(game::CustomerController*)>(
                                                    [this](game::CustomerController*) { ++served_; }));
+    game::Events::LevelCompletedEvent.add(this, &AutoplayBot::LevelCompleted);
+    game::Events::LevelStartedEvent.add(this, &AutoplayBot::LevelStarted);
 }
 
-AutoplayBot::~AutoplayBot() { game::Events::OnQueueOrderUpdate.removeAll(this); }
+AutoplayBot::~AutoplayBot() {
+    game::Events::OnQueueOrderUpdate.removeAll(this);
+    game::Events::LevelCompletedEvent.remove(this, &AutoplayBot::LevelCompleted);
+    game::Events::LevelStartedEvent.remove(this, &AutoplayBot::LevelStarted);
+}
+
+void AutoplayBot::LevelCompleted() {
+    if (levelOver_) return;
+    noteBought();
+    const engine::SceneManager* scenes = engine::SceneManager::of(scene_);
+    levels_.push_back({scenes ? scenes->activeSceneIndex() : -1, scene_.clock().time() - levelFrom_, zonesBought() - zonesBefore_});
+    spentBefore_ = moneySpent();
+    earnedBefore_ = earned_;
+    balanceSeen_ = false;
+    levelOver_ = true;
+}
+
+void AutoplayBot::LevelStarted() {
+    // The first level's start may come just after the bot began; a restart counts from itself.
+    levelFrom_ = scene_.clock().time();
+    zonesBefore_ = zonesBought();
+    levelOver_ = false;
+}
 
 void AutoplayBot::countMoney() {
     // Every coin from a pile adds exactly 1 as it lands and then goes: the ones seen flying that are gone
@@ -91,7 +124,7 @@ void AutoplayBot::countMoney() {
     }
     for (const Key& key : flying_) earned_ += flying.count(key) ? 0.0f : 1.0f;
     flying_ = std::move(flying);
-    if (const game::UIManager* ui = game::UIManager::Instance; ui && ui->isGameStart) {
+    if (const game::UIManager* ui = game::UIManager::Instance; ui && ui->isGameStart && !levelOver_) {
         if (!balanceSeen_) startBalance_ = ui->inGameScore;
         balanceSeen_ = true;
         lastBalance_ = ui->inGameScore;
@@ -153,9 +186,7 @@ void AutoplayBot::countShopping() {
             if (cheapest_ < 0 || z.remaining < cheapest_) cheapest_ = z.remaining;
         }
     }
-    for (const std::string& key : seen_) {
-        if (!bought_.count(key) && game::SavedProgress::has(game::SaveKeys::buyZone(key))) bought_.insert(key);
-    }
+    noteBought();
     const float upgrade = game::SavedProgress::get(game::SaveKeys::upgrade);
     const int capacity = game::SavedProgress::get(game::SaveKeys::capacity);
     const std::string jump = game::SavedProgress::get(game::SaveKeys::jump);
@@ -165,6 +196,12 @@ void AutoplayBot::countShopping() {
     lastUpgrade_ = upgrade;
     lastCapacity_ = capacity;
     lastJump_ = jump;
+}
+
+void AutoplayBot::noteBought() {
+    for (const std::string& key : seen_) {
+        if (!bought_.count(key) && game::SavedProgress::has(game::SaveKeys::buyZone(key))) bought_.insert(key);
+    }
 }
 
 engine::SceneObject* AutoplayBot::chooseZone(const glm::vec3& from) {
@@ -258,10 +295,18 @@ void AutoplayBot::count() {
 engine::SceneObject* AutoplayBot::chooseAnimal(const glm::vec3& from) {
     const game::PlayerStackController* stack = game::PlayerStackController::Instance;
     const int level = stack ? stack->myLevel : 0;
-    // Stay on the animal being caught: walking off would start its timer over.
+    // Stay on the animal being caught: walking off would start its timer over. One that keeps out of
+    // reach (an animal running from the galloping horse, one on ground the walk cannot reach) is let go
+    // for good after a while, as a player would try another.
+    const float dt = scene_.clock().deltaTime() > 0.0f ? scene_.clock().deltaTime() : 1.0f / 60.0f;
     if (engine::SceneObject* o = chased_.get()) {
         auto* animal = o->getComponent<game::AnimalController>();
-        if (animal && animal->isActiveAndEnabled() && !animal->isAnimalinList && o->compareTag("animal")) return o;
+        chasedFor_ += dt;
+        if (chasedFor_ > kLongestChase) {
+            givenUp_.insert(keyOf(chased_));
+        } else if (animal && animal->isActiveAndEnabled() && !animal->isAnimalinList && o->compareTag("animal")) {
+            return o;
+        }
     }
     // While the ring is open a golden animal is worth any walk; others only within reach.
     const game::AuctionDropAnimalPlace* ring = ring_.get();
@@ -272,6 +317,7 @@ engine::SceneObject* AutoplayBot::chooseAnimal(const glm::vec3& from) {
     for (game::AnimalController* animal : scene_.findComponents<game::AnimalController>()) {
         engine::SceneObject& o = animal->object();
         if (!o.compareTag("animal") || animal->isAnimalinList || static_cast<int>(animal->level) > level) continue;
+        if (givenUp_.count(keyOf(o.ref()))) continue;
         const bool golden = ringOpen && animal->meAnimalType == ring->animalType;
         if (bestGolden && !golden) continue;
         const float d = glm::distance(from, o.transform().position());
@@ -281,6 +327,7 @@ engine::SceneObject* AutoplayBot::chooseAnimal(const glm::vec3& from) {
             bestGolden = golden;
         }
     }
+    if (chased_.get() != best) chasedFor_ = 0.0f;
     chased_ = best;
     return best;
 }
@@ -369,14 +416,43 @@ void AutoplayBot::lookAround() {
     }
 }
 
+bool AutoplayBot::inVolume(const glm::vec3& at, const engine::SceneObject& goal) {
+    const engine::BoxVolume* box = goal.getComponent<engine::BoxVolume>();
+    if (!box) return false;
+    const glm::vec3 local = goal.transform().inverseTransformPoint(at) - box->center;
+    return std::abs(local.x) <= box->size.x * 0.5f && std::abs(local.z) <= box->size.z * 0.5f;
+}
+
+glm::vec3 AutoplayBot::aimAt(const glm::vec3& from, const engine::SceneObject& goal) const {
+    // A pen takes the stack the moment the cowboy touches its volume, which reaches past its fence: aim
+    // at the volume's near edge. Aimed at the middle, the walk leads in through the gate, and the
+    // walkable ground inside the fence has no way back out.
+    const engine::BoxVolume* box = goal.getComponent<game::DropAnimalPlaceTrigger>()
+                                       ? goal.getComponent<engine::BoxVolume>()
+                                       : nullptr;
+    if (!box || !box->isTrigger) return goal.transform().position();
+    const engine::Transform& t = goal.transform();
+    glm::vec3 local = t.inverseTransformPoint(from);
+    const glm::vec3 half = box->size * 0.5f;
+    for (const int axis : {0, 2}) {
+        const float rim = std::min(kIntoTheRim, half[axis]);
+        local[axis] = std::clamp(local[axis], box->center[axis] - half[axis] + rim, box->center[axis] + half[axis] - rim);
+    }
+    local.y = 0.0f;
+    return t.transformPoint(local);
+}
+
 glm::vec3 AutoplayBot::waypoint(const glm::vec3& from, engine::SceneObject& goal) {
-    const glm::vec3 target = goal.transform().position();
+    const glm::vec3 target = aimAt(from, goal);
     engine::NavWorld* nav = scene_.findSystem<engine::NavWorld>();
     if (!nav || !nav->built()) return target;
     if (routeGoal_.get() != &goal || --routeAge_ <= 0) {
         routeGoal_ = engine::ObjectRef(&goal);
         routeAge_ = 15;
-        route_ = nav->pathCorners(from, target);
+        // A pen's rim lies just outside its fence, where the walkable ground is cut away: the walk is
+        // planned to the nearest ground there, and only its last step aims at the rim itself.
+        const std::optional<glm::vec3> ground = nav->sampleNearest(target, 2.0f);
+        route_ = nav->pathCorners(from, ground ? *ground : target);
     }
     // The first corner not yet reached; the goal itself once the walk is done.
     while (!route_.empty() && glm::distance(glm::vec2(from.x, from.z), glm::vec2(route_.front().x, route_.front().z)) < 0.5f) {
@@ -435,17 +511,36 @@ void AutoplayBot::step() {
     // Spending comes first when a zone of the chain is affordable (a player buys the moment he can),
     // then the line and the pile, then the upgrade pad.
     // A golden animal goes to the ring at once, and the ring's pile is waited for and picked up.
+    // Held in one spot short of the goal for long (a line of customers across the way to a pen, which
+    // only the cashier moves on), the load waits: the shop is served as with empty hands.
+    if (glm::distance(glm::vec2(at.x, at.z), glm::vec2(anchor_.x, anchor_.z)) > kSpotRadius) {
+        anchor_ = at;
+        inSpotFor_ = 0.0f;
+    } else {
+        inSpotFor_ += dt;
+    }
+    const bool held = inSpotFor_ > kHeldTime;
+    if (held) delivering_ = false;
     engine::SceneObject* selling = chooseAuction(dt);
-    if (!selling && !carrying && shopping_) selling = chooseZone(at);
-    if (!selling && (!carrying || longLine)) selling = chooseSelling(at);
+    if (!selling && (!carrying || held) && shopping_) selling = chooseZone(at);
+    if (!selling && (!carrying || longLine || held)) selling = chooseSelling(at);
     if (!selling && !carrying && shopping_) selling = chooseUpgrade(at);
     // Off the horse with a load, pen it all before catching more (unless what is left has nowhere to go).
     const bool unloading = rider_.unloading() && chooseDelivery();
-    engine::SceneObject* animal = (selling || (stack && stack->isFull()) || unloading) ? nullptr : chooseAnimal(at);
+    // A full stack is delivered whole: the pen takes one animal at a time, and going back to catching
+    // as soon as there is room would keep animals on the back for good, and with them the hands that
+    // the cashier, the pile and the zones wait for.
+    if (!carrying) delivering_ = false;
+    else if (stack->isFull()) delivering_ = true;
+    engine::SceneObject* animal =
+        (selling || (stack && stack->isFull()) || unloading || delivering_) ? nullptr : chooseAnimal(at);
     // Riding: empty-handed on foot, mount the horse when it stands ready; on it, catch as on foot and
     // with a load ride into the dismount zone rather than into a pen.
     const bool riding = rider_.riding();
-    engine::SceneObject* horse = (selling || carrying || riding) ? nullptr : rider_.horseToMount();
+    // Only empty hands mount: a golden animal from the cave with the ring still shut rides on the back
+    // for good, and with it the horse stands still however long he walks into it.
+    const bool emptyHanded = stack && stack->itemsOnPlayer.empty();
+    engine::SceneObject* horse = (selling || carrying || riding || !emptyHanded) ? nullptr : rider_.horseToMount();
     // With the sheriff's star the mission leads (the lasso stays idle until the cave is entered), and
     // inside the cave it is all there is.
     if (engine::SceneObject* mission = sheriff_.goal(at, carrying)) {
@@ -487,6 +582,20 @@ void AutoplayBot::step() {
     } else {
         zoneStillFor_ = 0.0f;
     }
+    // A pen touched with empty hands (at the end of a drop) stays shut until the player steps out and
+    // in again: standing in it with a load that it does not take, step out.
+    const auto* pen = goal->getComponent<game::DropAnimalPlaceTrigger>();
+    const std::size_t carried = stack ? stack->itemsOnPlayer.size() : 0;
+    if (pen && carried > 0 && carried == carriedSeen_ && inVolume(at, *goal)) {
+        penStillFor_ += dt;
+        if (penStillFor_ > kZoneStillTime) {
+            penStillFor_ = 0.0f;
+            stepOffFor_ = kStepOffTime;
+        }
+    } else {
+        penStillFor_ = 0.0f;
+    }
+    carriedSeen_ = carried;
     if (stepOffFor_ > 0.0f) {
         stepOffFor_ -= dt;
         glm::vec3 away = at - goal->transform().position();
@@ -502,15 +611,19 @@ void AutoplayBot::step() {
     lastPosition_ = at;
     if (sidestepFor_ > 0.0f) {
         sidestepFor_ -= dt;
-    } else if (moved / dt < kStuckSpeed && glm::distance(at, goal->transform().position()) > 1.5f) {
+    } else if (moved / dt < kStuckSpeed && glm::distance(at, aimAt(at, *goal)) > 1.5f) {
         stuckFor_ += dt;
         if (stuckFor_ > kStuckTime) {
+            // Each step aside in a row is longer, so a corner that turns back both short steps is left.
             stuckFor_ = 0.0f;
-            sidestepFor_ = kSidestepTime;
+            sidestepFor_ = kSidestepTime * static_cast<float>(std::min(1 + sidestepsInARow_++, 6));
             sidestepSign_ = -sidestepSign_;
+            freeFor_ = 0.0f;
         }
     } else {
         stuckFor_ = 0.0f;
+        freeFor_ += dt;
+        if (freeFor_ > 2.0f) sidestepsInARow_ = 0;
     }
     const glm::vec2 axes = steer(at, waypoint(at, *goal));
     stick->setExternalAxes(axes.x, axes.y, engine::AxisSource::Bot);
@@ -520,6 +633,8 @@ nlohmann::json AutoplayBot::report() const {
     nlohmann::json caught = nlohmann::json::object(), penned = nlohmann::json::object();
     for (const auto& [kind, n] : caughtByKind_) caught[kindName(kind)] = n;
     for (const auto& [kind, n] : pennedByKind_) penned[kindName(kind)] = n;
+    nlohmann::json levels = nlohmann::json::array();
+    for (const LevelPlayed& l : levels_) levels.push_back({{"scene", l.scene}, {"seconds", l.seconds}, {"zonesBought", l.zonesBought}});
     return {{"caught", caught},
             {"penned", penned},
             {"mostCarried", mostCarried_},
@@ -542,7 +657,8 @@ nlohmann::json AutoplayBot::report() const {
             {"dismounts", rider_.dismounts()},
             {"levelsCompleted", levelEnd_.levelsCompleted()},
             {"multiplierPaid", levelEnd_.multiplierPaid()},
-            {"factorsPaid", levelEnd_.factorsPaid()}};
+            {"factorsPaid", levelEnd_.factorsPaid()},
+            {"levels", levels}};
 }
 
 int AutoplayBot::caughtTotal() const { return total(caughtByKind_); }

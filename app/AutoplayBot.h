@@ -60,13 +60,16 @@ public:
     //  "moneySpent": x, "coinsCollected": n, "customersServed": n, "moneyObjectsMade": n, "zonesBought": n,
     //  "upgradesBought": n, "goldenSold": n, "auctionMoney": x,
     //  "levelsCompleted": n, "multiplierPaid": x, "factorsPaid": [n], "journal": {...}} so far (the journal's
-    //  fields: AutoplayJournal::report), and "mounts": n, "dismounts": n.
+    //  fields: AutoplayJournal::report), "mounts": n, "dismounts": n and "levels": [{"scene", "seconds",
+    //  "zonesBought"}] (levelsPlayed).
     nlohmann::json report() const;
     int caughtTotal() const;  // animals that reached the stack
     int pennedTotal() const;  // animals that reached a pen
     float moneyEarned() const { return earned_; }        // money the coins that landed added to the balance
-    // Money paid into zones and upgrades since the level began: what was earned less what the balance gained.
-    float moneySpent() const { return balanceSeen_ ? earned_ - (lastBalance_ - startBalance_) : 0.0f; }
+    // Money paid into zones and upgrades: in each level, what was earned there less what the balance gained.
+    float moneySpent() const {
+        return spentBefore_ + (balanceSeen_ ? earned_ - earnedBefore_ - (lastBalance_ - startBalance_) : 0.0f);
+    }
     int coinsCollected() const { return static_cast<int>(coins_.size()); }  // interface coins sent to the HUD
     int customersServed() const { return served_; }      // paid customers sent on their way
     int moneyObjectsMade() const { return static_cast<int>(moneys_.size()); }  // money objects laid on piles
@@ -79,11 +82,22 @@ public:
     const AutoplayJournal& journal() const { return journal_; }  // where it went and waited, and the money left lying
     float auctionMoney() const { return static_cast<float>(auctionCoins_); }  // coins the ring's pile sent to the HUD
     const AutoplayLevelEnd& levelEnd() const { return levelEnd_; }  // the reward rounds it played
+    // A level played to its end: its build index, the game seconds from its start (or from when the bot
+    // began, in the level it began in) to its completion, and the zones bought in it.
+    struct LevelPlayed {
+        int scene = -1;
+        double seconds = 0.0;
+        int zonesBought = 0;
+    };
+    const std::vector<LevelPlayed>& levelsPlayed() const { return levels_; }  // in the order they were completed
 
 private:
     using Key = std::pair<std::uint32_t, std::uint32_t>;
     static Key keyOf(const engine::ObjectRef& r) { return {r.index(), r.generation()}; }
     void count();
+    void noteBought();       // zones seen for sale whose keys are saved now
+    void LevelCompleted();   // the level's figures close; the balance stops counting until the next starts
+    void LevelStarted();
     engine::SceneObject* chooseAnimal(const glm::vec3& from);
     engine::SceneObject* choosePen(game::Enums kind);
     engine::SceneObject* destinationOf(const engine::SceneObject& carried);  // its pen or the ring; null: none
@@ -92,6 +106,8 @@ private:
     engine::SceneObject* chooseAuction(float dt);  // the ring with a golden animal, its pile, or a wait there
     void countAuction();
     glm::vec2 steer(const glm::vec3& from, const glm::vec3& to);
+    static bool inVolume(const glm::vec3& at, const engine::SceneObject& goal);  // over its box volume's footprint
+    glm::vec3 aimAt(const glm::vec3& from, const engine::SceneObject& goal) const;  // where to walk to reach it
     glm::vec3 waypoint(const glm::vec3& from, engine::SceneObject& goal);
 
     void lookAround();
@@ -109,6 +125,8 @@ private:
     std::vector<engine::Ref<game::DropAnimalPlaceTrigger>> pens_;
     int pensAge_ = 0;
     engine::ObjectRef chased_;
+    float chasedFor_ = 0.0f;  // seconds after the chased animal
+    std::set<Key> givenUp_;   // animals that kept out of reach
     std::set<Key> stacked_;
     std::set<Key> penned_;
     std::map<game::Enums, int> caughtByKind_;
@@ -116,14 +134,21 @@ private:
     int mostCarried_ = 0;  // the tallest the stack has been
     int capacity_ = 0;     // the capacity when it was tallest
     glm::vec3 lastPosition_{0.0f};
+    bool delivering_ = false;  // the stack was full: every animal with somewhere to go goes before the next catch
     float stuckFor_ = 0.0f;
     float sidestepFor_ = 0.0f;
+    int sidestepsInARow_ = 0;  // steps aside with no free walk between them
+    float freeFor_ = 0.0f;     // seconds walking unblocked
+    glm::vec3 anchor_{0.0f};   // where it has stood, within a couple of metres, for inSpotFor_ seconds
+    float inSpotFor_ = 0.0f;
     // A zone that stopped draining under the bot (it was crossed once with too little money) waits for
     // the player to step off and on again.
     int zoneRemaining_ = -1;      // what the chosen zone still asks, as chooseZone last saw it
     int zoneRemainingSeen_ = -1;
     float zoneStillFor_ = 0.0f;
     float stepOffFor_ = 0.0f;
+    float penStillFor_ = 0.0f;       // seconds in the goal pen's volume with a load it does not take
+    std::size_t carriedSeen_ = 0;
     float sidestepSign_ = 1.0f;
 
     // The walk to the goal round fences and pens, asked again now and then as the goal moves.
@@ -175,6 +200,13 @@ private:
     int moneyLookAge_ = 0;
     float earned_ = 0.0f;
     int served_ = 0;
+    // Levels: when the one being played began, the zones bought before it, and the money of those done.
+    std::vector<LevelPlayed> levels_;
+    double levelFrom_ = 0.0;
+    int zonesBefore_ = 0;
+    bool levelOver_ = false;  // completed, the next not yet begun: the dial's bonus is not earned money
+    float spentBefore_ = 0.0f;
+    float earnedBefore_ = 0.0f;
 };
 
 }  // namespace app

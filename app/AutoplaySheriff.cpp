@@ -7,6 +7,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/animals/AnimalController.h"
 #include "game/auction/AuctionDropAnimalPlace.h"
+#include "game/core/SaveKeys.h"
+#include "game/core/SavedProgress.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ranch/DropAnimalPlaceTrigger.h"
 #include "game/sheriff/EnterTheCave.h"
@@ -35,9 +37,13 @@ bool AutoplaySheriff::inCave(const glm::vec3& at) const {
     const game::EnterTheCave* wayIn = wayIn_.get();
     const engine::SceneObject* inside = wayIn ? wayIn->caveEntry.get() : nullptr;
     if (!wayIn || !inside) return false;
-    // The cave lies up the screen (toward -x) beyond its way in; its entry point sits on the floor.
-    const float face = wayIn->transform().position().x;
-    return at.x < face - kBehindTheFace && inside->transform().position().x < face;
+    // The cave floor lies beyond the way in, on the side of the entry point a player is put down at;
+    // each level turns its cave its own way.
+    const glm::vec3 door = wayIn->transform().position();
+    glm::vec2 into(inside->transform().position().x - door.x, inside->transform().position().z - door.z);
+    if (glm::length(into) < 1e-3f) return false;
+    into = glm::normalize(into);
+    return glm::dot(glm::vec2(at.x - door.x, at.z - door.z), into) > kBehindTheFace;
 }
 
 engine::SceneObject* AutoplaySheriff::caveAnimal() const {
@@ -90,7 +96,13 @@ engine::SceneObject* AutoplaySheriff::goal(const glm::vec3& at, bool carrying) {
         return &wayIn->object();
     }
     if (openingFrames_ > 0) return &lock->object();
-    if (star && !carrying) return &lock->object();
+    // The cave's golden animal sells only at the ring: with the ring shut it would ride on the back for
+    // good, a stack slot less with every visit. Only the first visit cannot wait, as the lasso stays
+    // idle from the first outlaw handed in until the cave is entered.
+    const game::AuctionDropAnimalPlace* ring = ring_.get();
+    const bool ringOpen = ring && ring->isActiveAndEnabled();
+    const bool lassoIdle = game::SavedProgress::has(game::SaveKeys::magarayakosuyor);
+    if (star && !carrying && (ringOpen || lassoIdle)) return &lock->object();
     return nullptr;
 }
 

@@ -47,6 +47,7 @@ TEST(Autoplay, TwoMinutesOnTheFirstLevelCatchAndPenAtLeastTen) {
 // In-process, to look at where every animal ended up after the bot has played and let go of the stick.
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
+#include "engine/physics/BoxVolume.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Joystick.h"
 #include "game/core/SaveKeys.h"
@@ -107,6 +108,38 @@ TEST(Autoplay, NothingIsLeftHalfFlownAndTheFirstTutorialStepsComplete) {
         EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::tut_koyun));
         EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::tut_turkey));
     }
+}
+
+// A pen takes the stack as soon as the cowboy touches its volume, which reaches past the fence; walking
+// in through the gate strands the bot, since the walkable ground inside the fence has no way back out.
+TEST(Autoplay, PensItsLoadsFromOutsideTheFence) {
+    auto store = engine::SettingsStore::openInMemory();
+    const game::SavedProgressAttachment attached(*store);
+    app::GameSession session(LARIAT_SOURCE_DIR "/assets", 7);
+    session.startAndSettle(1.0f / 60.0f);
+    engine::Scene& scene = session.scene();
+    app::AutoplayBot bot(scene);
+    constexpr float kRim = 0.8f;     // how far a pen's volume reaches past its fence
+    constexpr float kInside = 0.3f;  // a cowboy this far inside the fence line has gone through the gate
+    int framesInside = 0;
+    std::string where;
+    for (int i = 0; i < 8 * 60 * 60; ++i) {
+        bot.step();
+        scene.frame(1.0 / 60.0);
+        const engine::SceneObject* cowboy = scene.findWithTag("Player");
+        if (!cowboy) continue;
+        for (game::DropAnimalPlaceTrigger* pen : scene.findComponents<game::DropAnimalPlaceTrigger>()) {
+            const auto* box = pen->object().getComponent<engine::BoxVolume>();
+            ASSERT_NE(box, nullptr) << pen->object().name();
+            const glm::vec3 local = pen->transform().inverseTransformPoint(cowboy->transform().position()) - box->center;
+            const glm::vec3 fence = box->size * 0.5f - kRim - kInside;
+            if (std::abs(local.x) < fence.x && std::abs(local.z) < fence.z) {
+                if (++framesInside == 1) where = pen->object().name() + " at frame " + std::to_string(i);
+            }
+        }
+    }
+    EXPECT_EQ(framesInside, 0) << "first inside " << where;
+    EXPECT_GE(bot.pennedTotal(), 10) << "the pens were reached: " << bot.report().dump();
 }
 
 }  // namespace
