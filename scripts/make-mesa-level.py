@@ -5,8 +5,10 @@ The level's machinery (the cowboy and the rider, the stack, the cameras and fram
 border's solid lines, the expansion's sliding wall and rocks, the auction ring with its bidders, the
 sheriff's pen) is the first level's, read from assets/scenes/ranch.json; where things stand, what the
 chain sells and for how much, the light, the ground and the props come from scripts/mesa-layout.json.
-Edit the layout (or the first level) and run this script again.
+Edit the layout (or the first level) and run this script again:  python3 scripts/make-mesa-level.py [--ranch FILE]
+(--ranch reads the first level from another file, e.g. the committed one: git show HEAD:assets/scenes/ranch.json)
 """
+import argparse
 import copy
 import json
 import math
@@ -30,7 +32,9 @@ def fail(message):
 layout = read_commented(root / "scripts/mesa-layout.json")
 # A zone's "effect" field is written only once the game reads it, so the level loads either way.
 effects_known = 'field("effect"' in (root / "game/shop/BuyAnywhereTrigger.cpp").read_text()
-ranch = read_commented(root / "assets/scenes/ranch.json")
+options = argparse.ArgumentParser(description="Writes the third level from its layout and the first level's machinery.")
+options.add_argument("--ranch", default=str(root / "assets/scenes/ranch.json"), help="the first level to read")
+ranch = read_commented(pathlib.Path(options.parse_args().ranch))
 prefix = layout["prefix"]
 
 top = {}
@@ -206,6 +210,8 @@ for c in auction["children"]:
 expansion = first("Expansion")
 expansion_component = component(expansion, "ExpandGame")
 expansion_component["buyableArea"] = pasture
+# A flag of its own, or buying the expansion in one level opens every level's wall.
+expansion_component["saveExpand"] = prefix + "SaveExpand"
 for c in expansion["children"]:
     if c.get("name") == "BuyExpand":
         c["overrides"][0]["fields"].update({"MoneyForBuy": expand_price, "saveName": prefix + "Expand"})
@@ -402,6 +408,10 @@ replaced = {"Yard": yard, "CustomerPaths": paths, "RightFields": right_fields, "
             "ViewPoints": views, "AuctionPlace": auction, "Guide": guide, "MainCamera": camera, "Sun": sun,
             "Scenery": {"name": "Scenery", "children": scenery}}
 objects = [replaced.get(o["name"], None) or first(o["name"]) for o in ranch["objects"]]
+# The goal is the first level's (every zone counts): without it the mesa would never complete by itself.
+goals = [o for o in objects if any(c.get("type") == "LevelGoal" for c in o.get("components", []))]
+if len(goals) != 1:
+    fail(f"the level would hold {len(goals)} objects with a LevelGoal, expected one")
 
 
 def dump(value, indent, depth):

@@ -7,9 +7,11 @@ the cash box, upgrade area, sheriff's post, auction ring, stable and farm stand,
 bridge, the autumn colours and the light. Everything the game's code fixes (the customers' start, the
 cave, the expansion's slides, the spawn points, the queue's length) comes from the ranch unchanged.
 
-Run it after editing either file:  python3 scripts/make-valley-level.py
+Run it after editing either file:  python3 scripts/make-valley-level.py [--ranch FILE]
+(--ranch reads the first level from another file, e.g. the committed one: git show HEAD:assets/scenes/ranch.json)
 It refuses, naming what it found, when the ranch no longer has what the layout names.
 """
+import argparse
 import colorsys
 import copy
 import json
@@ -63,6 +65,9 @@ def load(rel):
         fail(f"{rel}: {e}")
 
 
+options = argparse.ArgumentParser(description="Writes the second level from the first and the valley's layout.")
+options.add_argument("--ranch", default=RANCH, help=f"the first level to start from (default {RANCH})")
+RANCH = options.parse_args().ranch
 ranch = load(RANCH)
 layout = load(LAYOUT)
 level = copy.deepcopy(ranch)
@@ -200,6 +205,13 @@ for zone in walk(level["objects"]):
         f["MoneyForBuy"] = int(round(ranch_prices[old_name.get(name, name)] * factor / 5.0) * 5)
         if name in effects and use_effects:
             f["effect"] = effects[name]
+
+# The goal comes with the ranch: without one the valley would never complete by itself. The expansion's
+# own flag takes the prefix too, or buying it in one level opens the other level's wall.
+goals = [o for o in walk(level["objects"]) if any(c.get("type") == "LevelGoal" for c in o.get("components", []))]
+if len(goals) != 1:
+    fail(f"{RANCH} has {len(goals)} objects with a LevelGoal, expected one")
+component(find("Expansion"), "ExpandGame")["saveExpand"] = prefix + "SaveExpand"
 
 
 # ---- moves -------------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Every level of the build list, as a player finds it: it loads, the cowboy's start joins every place he has to walk to (every zone, pen, the cash box, the
-// upgrade pad and the cave) on the walkable ground once the expansion is open, and no two zones of the
-// whole build share a key.
+// upgrade pad and the cave) on the walkable ground once the expansion is open, it has a goal that counts
+// its whole chain, and no two zones or expansions of the whole build share a key.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -24,8 +24,10 @@
 #include "game/shop/BuyAuctionAreae.h"
 #include "game/shop/BuyExpandArea.h"
 #include "game/shop/ExpandGame.h"
+#include "game/shop/LevelGoal.h"
 #include "game/shop/UpgradeArea.h"
 #include "tests/app/BuildListLevels.h"
+#include "tests/app/ExpansionBought.h"
 
 namespace {
 
@@ -69,11 +71,7 @@ struct OpenedLevel {
         game::SavedProgress::set(game::SaveKeys::Level, index);
         session = std::make_unique<app::GameSession>(LARIAT_SOURCE_DIR "/assets", 3);
         session->startAndSettle(kFrame);
-        // The level names its expansion's keys; with them bought it loads again opened.
-        if (game::ExpandGame* e = game::ExpandGame::instance) game::SavedProgress::mark(game::SaveKeys::expansion(e->saveExpand));
-        for (game::BuyExpandArea* z : session->scene().findComponents<game::BuyExpandArea>(true))
-            game::SavedProgress::mark(game::SaveKeys::buyZone(z->saveName));
-        session->scenes().loadScene(index);
+        leveltest::reloadWithExpansionBought(*session);
         engine::NavWorld& nav = session->scene().system<engine::NavWorld>();
         for (int i = 0; i < 30 || (nav.rebuilding() && i < 600); ++i) session->scene().frame(kFrame);
     }
@@ -124,9 +122,11 @@ TEST_P(LevelPlaces, TheCowboysStartJoinsEveryZonePenCashBoxUpgradePadAndTheCave)
 INSTANTIATE_TEST_SUITE_P(BuildList, LevelPlaces, testing::ValuesIn(leveltest::levels()), leveltest::levelName);
 
 // Each level's progress is its own: a key shared by two zones would find a zone bought in another
-// level (or twice in one). The one shared key is none: the four named effects are reached through
-// "effect", not through the key.
-TEST(LevelKeys, NoTwoZonesOfTheBuildShareAKey) {
+// level (or twice in one), and an expansion's flag shared by two levels opens both walls at once (the
+// zones' and the expansions' flags live side by side in the store, so they are checked together). The
+// one shared key is none: the four named effects are reached through "effect", not through the key.
+// Each level completes by itself: its goal counts every zone it has, the expansion's among them.
+TEST(LevelKeys, EachLevelHasItsGoalAndNoTwoZonesOrExpansionsOfTheBuildShareAKey) {
     std::map<std::string, std::string> owner;  // key -> level and zone that holds it
     for (const leveltest::Level& level : leveltest::levels()) {
         auto store = engine::SettingsStore::openInMemory();
@@ -136,10 +136,24 @@ TEST(LevelKeys, NoTwoZonesOfTheBuildShareAKey) {
         session.startAndSettle(kFrame);
         ASSERT_EQ(session.scenes().activeSceneIndex(), level.index) << level.scene << " did not load";
         engine::Scene& scene = session.scene();
+        scene.frame(kFrame);  // the level's objects start: the goal counts its zones
         std::vector<std::pair<std::string, std::string>> keys;  // key, what holds it
         for (auto* z : scene.findComponents<game::BuyAnywhereTrigger>(true)) keys.emplace_back(z->saveName, pathOf(z->object()));
         for (auto* z : scene.findComponents<game::BuyAuctionAreae>(true)) keys.emplace_back(z->saveName, pathOf(z->object()));
         for (auto* z : scene.findComponents<game::BuyExpandArea>(true)) keys.emplace_back(z->saveName, pathOf(z->object()));
+        const auto expansions = scene.findComponents<game::ExpandGame>(true);
+        EXPECT_EQ(expansions.size(), 1u) << level.scene;
+        for (auto* e : expansions) keys.emplace_back(e->saveExpand, pathOf(e->object()) + "'s expansion");
+
+        const game::LevelGoal* goal = game::LevelGoal::instance;
+        if (goal == nullptr) {
+            ADD_FAILURE() << level.scene << " has no LevelGoal: it never completes by itself";
+        } else {
+            const std::size_t zones = keys.size() - expansions.size();
+            EXPECT_EQ(static_cast<std::size_t>(goal->Total()) + goal->notCounted.size(), zones) << level.scene << ": the goal leaves zones out";
+            EXPECT_GT(goal->Total(), 0) << level.scene;
+            EXPECT_FALSE(goal->Met()) << level.scene << " is won on a fresh store";
+        }
         for (const auto& [key, holder] : keys) {
             const std::string here = level.scene + " " + holder;
             EXPECT_FALSE(key.empty()) << here << " has no key";

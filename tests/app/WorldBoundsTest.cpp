@@ -28,6 +28,8 @@
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/core/SavedProgressAttachment.h"
+#include "game/shop/ExpandGame.h"
+#include "tests/app/ExpansionBought.h"
 
 namespace {
 
@@ -128,16 +130,16 @@ TEST_P(WorldBounds, EightMinuteWalksEndOnTheLevelsGroundWithGroundInEveryCornerO
     auto store = engine::SettingsStore::openInMemory();
     const game::SavedProgressAttachment attached(*store);
     game::SavedProgress::set(game::SaveKeys::Level, c.level);
-    if (c.expanded) {
-        game::SavedProgress::mark(game::SaveKeys::buyZone("expand"));
-        game::SavedProgress::mark(game::SaveKeys::saveexpand);
-    }
     app::GameSession session(LARIAT_SOURCE_DIR "/assets", 11);
     session.startAndSettle(static_cast<float>(kFrame));
     engine::Scene& scene = session.scene();
     ASSERT_EQ(session.scenes().activeSceneIndex(), c.level);
+    if (c.expanded) leveltest::reloadWithExpansionBought(session);
     engine::NavWorld& nav = scene.system<engine::NavWorld>();
     for (int i = 0; i < 30 || (nav.rebuilding() && i < 600); ++i) scene.frame(kFrame);
+    const game::ExpandGame* expansion = scene.findComponent<game::ExpandGame>(true);
+    ASSERT_NE(expansion, nullptr);
+    ASSERT_EQ(expansion->Expanded(), c.expanded) << "the level's own expansion flag opens its wall";
 
     engine::SceneObject* cowboy = scene.find("Cowboy");
     ASSERT_NE(cowboy, nullptr);
