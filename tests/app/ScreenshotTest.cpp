@@ -97,9 +97,10 @@ TEST_F(Screenshot, TheRanchIsAFullBrightPictureNotJustSky) {
     EXPECT_GT(green, samples / 4) << "grass";
     EXPECT_LT(dark, samples / 20) << "bright: hardly anything near black";
 
-    // The following camera keeps the cowboy in the middle of the picture: his red shirt is there.
+    // The following camera keeps the cowboy a third of the way up the picture, below the middle, so the
+    // ground far up the screen clears the HUD band: his red shirt is there.
     std::size_t shirt = 0;
-    for (int y = p.height / 2 - 110; y < p.height / 2 + 110; ++y) {
+    for (int y = p.height / 3 - 110; y < p.height / 3 + 110; ++y) {
         for (int x = p.width / 2 - 70; x < p.width / 2 + 70; ++x) {
             const glm::ivec3 c = p.at(x, y);
             shirt += c.x > 140 && c.y < 110 && c.z < 100;
