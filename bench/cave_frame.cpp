@@ -1,9 +1,10 @@
 // Whole-game cost per frame while the sheriff's mission plays, headless: the first level with its
 // whole chain bought (the sheriff's place among it, outlaws out in the fields), the bot playing two
-// minutes. Then the cowboy is given the sheriff's star and the bot runs the mission once his stack is delivered: to the door (the star's flight, the
-// socket turning, the door going down), into the cave (the guards, the golden animal coming out) and,
-// once he has caught it, back to base. Prints the slowest frames, the median and 99th percentile of
-// one frame's time over the door's opening and over the whole mission, and how far the mission got.
+// minutes. Then the cowboy is given the sheriff's star (his stack taken off him) and the bot runs the
+// mission: to the door (the star's flight, the socket turning, the door going down), into the cave
+// (the guards, the golden animal coming out) and, once he has caught it, back to base. Prints the
+// slowest frames, the median and 99th percentile of one frame's time over the door's opening and over
+// the whole mission, and how far the mission got.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,8 +52,17 @@ int main() {
         scene.frame(kFrame);
     }
 
-    // The star as the sheriff gives it; whatever he carries is handed in first, as the bot would.
-    game::PlayerStackController::Instance->hasSherifStar = true;
+    // The star as the sheriff gives it, to empty hands: what he carries is taken off stage, so the bot
+    // goes for the door at once rather than after deliveries of its own choosing.
+    game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    for (const engine::ObjectRef& item : std::vector<engine::ObjectRef>(stack->itemsOnPlayer)) {
+        stack->Pop(item);
+        if (engine::SceneObject* o = item.get()) {
+            stack->lowerMarkerFor(stack->isHorsePlayer, *o);
+            scene.destroy(*o);
+        }
+    }
+    stack->hasSherifStar = true;
     const engine::BoxVolume* wayIn = scene.find("Cave/WayIn")->getComponent<engine::BoxVolume>();
     std::vector<double> all, opening;
     all.reserve(kMostFrames);
@@ -61,7 +71,6 @@ int main() {
     const int visitsBefore = bot.sheriff().caveVisits();
     const engine::SceneObject* cowboy = scene.find("Cowboy");
     const float faceX = scene.find("Cave/Face")->transform().position().x;
-    // The bot goes to the door once his stack is delivered.
     std::vector<std::pair<double, int>> slowest;
     for (int i = 0; i < kMostFrames; ++i) {
         bot.step();
@@ -72,7 +81,7 @@ int main() {
         slowest.push_back({took, i});
         // From the star leaving him until the way in is open: the flight, the turn and the door.
         if (wayIn->enabled()) opened = true;
-        if (!opened && !game::PlayerStackController::Instance->hasSherifStar) opening.push_back(took);
+        if (!opened && !stack->hasSherifStar) opening.push_back(took);
         // Back at base: out of the cave after this visit.
         if (bot.sheriff().caveVisits() > visitsBefore && cowboy->transform().position().x > faceX + 2.0f) break;
     }
