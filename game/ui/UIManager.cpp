@@ -28,6 +28,7 @@ UIManager* UIManager::Instance = nullptr;
 namespace {
 const glm::vec3 kShown(1.0f);
 const glm::vec3 kHidden(0.0f);
+constexpr float kStartMoney = 10.0f;  // added at every launch and at the start of every next level
 constexpr float kMoneyPunchPeak = 1.18f;    // the money widget's scale at the top of a coin's punch
 constexpr float kMoneyPunchRise = 0.05f;    // seconds up to it
 constexpr float kMoneyPunchSettle = 0.12f;  // seconds back down to 1
@@ -173,7 +174,7 @@ void UIManager::onStart() {
     }
     // The carried stack is the level's and is not built yet: its level is the saved one.
     UpdateLevelwithUI();
-    ScoreAdd(10.0f);
+    ScoreAdd(kStartMoney);
     startRoutine(StartGame());
 }
 
@@ -307,7 +308,9 @@ engine::Routine UIManager::ProtectScreen() {
 void UIManager::LevelCompleted() {
     randomHappening = isRandom;
     Events::LevelCompletedEvent.raise();
-    score += inGameScore;
+    // The balance carries the money banked by the levels before (NextLevel), so banking it whole counts
+    // every level's money once.
+    score = inGameScore;
     setText(hudScore, NumberText(score));
     setText(finalScore, NumberText(inGameScore));
     startRoutine(Helper::FadeIn(kShown, levelCompleted, fadeInOutDuration));
@@ -387,9 +390,12 @@ void UIManager::NextLevel() {
         if (n >= 0 && n < c) scenes->loadScene(n);
     }
     setText(levelText, "Level " + std::to_string(currentLevel + 1));
-    inGameScore = 0.0f;
-    // The new level starts from nothing; the HUD says so rather than keeping the banked total.
-    setText(hudScore, NumberText(inGameScore));
+    // The next level starts with the banked total and the start money a launch also gives, shown and
+    // saved at once. Emptied and left unsaved, the HUD showed 0 while "Score" kept the banked total
+    // until the first coin overwrote it: a player who moved on lost his money (and could not buy the
+    // next level's first zone) while one who quit and came back kept it.
+    inGameScore = score;
+    ScoreAdd(kStartMoney);
     Events::StopConfettiesEvent.raise();
     raiseLevelStarted(*this);
 }

@@ -160,10 +160,10 @@ TEST_F(LaunchScene, FinishingAndMovingOnLeadsIntoTheSecondLevelWithTheInterfaceA
     EXPECT_NE(scene().find("Bootstrap"), nullptr);
     EXPECT_EQ(textAt("Interface/Hud/LevelName/Text"), "Level 2");
     EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), game::UIManager::NumberText(ui->inGameScore));
-    EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "0");
+    EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "52") << "the banked 42 and the start money";
     ui->ScoreAdd(7.0f);
-    EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "7");
-    EXPECT_FLOAT_EQ(store->getFloat("Score"), 7.0f);
+    EXPECT_EQ(textAt("Interface/Hud/Money/Amount"), "59");
+    EXPECT_FLOAT_EQ(store->getFloat("Score"), 59.0f);
 
     engine::Camera* camera = engine::Camera::main(scene());
     ASSERT_NE(camera, nullptr);

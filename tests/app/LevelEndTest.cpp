@@ -48,15 +48,11 @@ TEST(LevelEnd, TheBotStopsTheDialAndArrivesInLevelTwoWithTheMoneyBankedOnceAndAR
         ASSERT_GT(money, 10.0f) << "the bot earned something beyond the start bonus to multiply";
 
         ASSERT_TRUE(debugtest::completeThroughDebugPanel(session));
-        bool nextCalled = false;
         for (int i = 0; i < 20 * 60 && session.scenes().activeSceneIndex() == 0; ++i) {
             bot.step();
             scene.frame(kDt);
-            // Until the next level is asked for, what is saved is what the HUD shows.
-            nextCalled = nextCalled || ui->inGameScore == 0.0f;
-            if (!nextCalled) {
-                ASSERT_EQ(hudText(scene), game::UIManager::NumberText(store->getFloat("Score")));
-            }
+            // What is saved is what the HUD shows, through the reward round and into the next level.
+            ASSERT_EQ(hudText(scene), game::UIManager::NumberText(store->getFloat("Score")));
         }
         ASSERT_EQ(session.scenes().activeSceneIndex(), 1) << "the bot took the reward round";
         ASSERT_EQ(bot.levelEnd().levelsCompleted(), 1);
@@ -67,7 +63,7 @@ TEST(LevelEnd, TheBotStopsTheDialAndArrivesInLevelTwoWithTheMoneyBankedOnceAndAR
         banked = money + std::trunc(money) * static_cast<float>(factor - 1);
         EXPECT_FLOAT_EQ(bot.levelEnd().multiplierPaid(), banked - money);
         EXPECT_FLOAT_EQ(ui->score, banked) << "the level's money counts once";
-        EXPECT_FLOAT_EQ(store->getFloat("Score"), banked);
+        EXPECT_FLOAT_EQ(store->getFloat("Score"), banked + 10.0f) << "level 2 starts with it and the start money";
         EXPECT_EQ(store->getInt("Level"), 1);
         EXPECT_FLOAT_EQ(store->getFloat("PrizeSpritePercentage"), 25.0f);
         EXPECT_EQ(store->getInt("PrizeSpriteOrder"), 0);
@@ -76,7 +72,8 @@ TEST(LevelEnd, TheBotStopsTheDialAndArrivesInLevelTwoWithTheMoneyBankedOnceAndAR
     app::GameSession again(LARIAT_SOURCE_DIR "/assets", 4);
     again.startAndSettle(kDt);
     EXPECT_EQ(again.scenes().activeSceneIndex(), 1) << "a relaunch resumes in level 2";
-    EXPECT_EQ(hudText(again.scene()), game::UIManager::NumberText(banked + 10.0f)) << "with what was banked";
+    EXPECT_EQ(hudText(again.scene()), game::UIManager::NumberText(banked + 20.0f))
+        << "with what was banked and the start money of level 2 and of the launch";
 }
 
 }  // namespace

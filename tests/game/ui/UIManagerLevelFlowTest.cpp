@@ -54,10 +54,11 @@ TEST(InterfaceNextLevel, ChoosesTheNextSceneLoopsBackAfterTheLastAndCountsTheLoo
         EXPECT_EQ(w.loads.back(), c.next) << c.name;
         EXPECT_EQ(ui.loopCount, c.loopsAfter) << c.name;
         EXPECT_EQ(w.store->getInt("LoopCount", -1), c.loopsAfter) << c.name;
-        const bool looped = c.loopsAfter != c.savedLoops;
-        EXPECT_FLOAT_EQ(w.store->getFloat("Score"), looped ? 12.0f : 10.0f)
-            << c.name << ": a loop saves the banked total, moving on saves nothing";
-        EXPECT_FLOAT_EQ(ui.inGameScore, 0.0f) << c.name;
+        // Whether it looped or moved on, the next level starts with the banked total and the start money,
+        // shown and saved alike.
+        EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 22.0f) << c.name;
+        EXPECT_FLOAT_EQ(ui.inGameScore, 22.0f) << c.name;
+        EXPECT_EQ(InterfaceWorld::text(ui.hudScore), "22") << c.name;
     }
 }
 
@@ -197,23 +198,23 @@ TEST_F(InterfaceLevelFlow, CompletingBanksTheBalanceSavesTheNextLevelOnceItStand
     EXPECT_TRUE(allAt(InterfaceWorld::childScales(ui.levelCompleted), 1.0f));
     EXPECT_TRUE(allAt(InterfaceWorld::childScales(ui.levelFailed), 0.0f));
 
-    // The next level starts from nothing, with the banked total saved.
+    // The next level starts with the banked total and the start money, saved as the HUD shows it.
     ui.NextLevel();
     w.frames(1);
     EXPECT_EQ(w.scenes->activeSceneIndex(), 1);
     EXPECT_EQ(w.store->getInt("Level"), 1);
     EXPECT_EQ(InterfaceWorld::text(ui.levelText), "Level 2");
-    EXPECT_FLOAT_EQ(ui.inGameScore, 0.0f);
-    EXPECT_EQ(InterfaceWorld::text(ui.hudScore), "0");
-    EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 25.0f) << "the empty balance is not saved";
+    EXPECT_FLOAT_EQ(ui.inGameScore, 35.0f);
+    EXPECT_EQ(InterfaceWorld::text(ui.hudScore), "35");
+    EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 35.0f) << "what the HUD shows is what is saved";
     w.seconds(2.0f);
     EXPECT_TRUE(allAt(InterfaceWorld::childScales(ui.levelCompleted), 0.0f));
 
-    // A second completed level banks on top.
+    // A second completed level banks the balance that carried the first one's money: counted once.
     ui.ScoreAdd(5.0f);
     ui.LevelCompleted();
-    EXPECT_FLOAT_EQ(ui.score, 30.0f);
-    EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 30.0f);
+    EXPECT_FLOAT_EQ(ui.score, 40.0f);
+    EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 40.0f);
     ui.NextLevel();
     w.frames(1);
     EXPECT_EQ(w.store->getInt("Level"), 2);
@@ -228,7 +229,7 @@ TEST(InterfaceLevelChange, ANextLevelThatCannotBeLoadedIsNeverSavedAsTheLevelToS
     ui.NextLevel();
     EXPECT_THROW(w.frames(1), engine::AssetError) << "the broken level is refused with the loader's error";
     EXPECT_EQ(w.store->getInt("Level", -1), 0) << "the next start opens the level that stood";
-    EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 10.0f) << "what was banked stays saved";
+    EXPECT_FLOAT_EQ(w.store->getFloat("Score"), 20.0f) << "what was banked stays saved (with the start money)";
 }
 
 TEST_F(InterfaceLevelFlow, MovingOnStopsTheConfettiThenStartsTheLevelOnceItStands) {
