@@ -36,8 +36,13 @@ void AutoplayLevelEnd::step(float dt) {
         engine::SceneObject* o = scene_.find("Interface/Leaderboard/Card/Back");
         back_ = o ? o->getComponent<engine::Button>() : nullptr;
     }
+    if (!moveOn_) {
+        engine::SceneObject* o = scene_.find("Interface/Hud/Goal/MoveOn");
+        moveOn_ = o ? o->getComponent<engine::Button>() : nullptr;
+    }
     if (!dial_) dial_ = scene_.findComponent<game::LevelEndScoreMultiplierController>(true);
     if (engine::Button* back = back_.get(); back && shown(back->object())) back->click();
+    if (engine::Button* next = moveOn_.get(); next && next->interactable && shown(next->object())) next->click();
     game::LevelEndScoreMultiplierController* dial = dial_.get();
     engine::Button* stop = dial && dial->isStart ? dial->stopButton.get() : nullptr;
     if (!stop || !stop->interactable || !shown(stop->object())) {

@@ -15,7 +15,8 @@ namespace app {
 // The autoplay bot at a level's end: when the completed panel is up with the dial's needle swinging,
 // it waits for the needle to reach the best band (or for a second and a half at most) and presses the
 // panel's stop button, which pays and moves on; a leaderboard left open is closed with its button.
-// Counts the levels completed and what the dial paid.
+// A level found won as it loads offers NEXT on the HUD instead: the bot presses it. Counts the levels
+// completed and what the dial paid.
 class AutoplayLevelEnd {
 public:
     explicit AutoplayLevelEnd(engine::Scene& scene);
@@ -38,6 +39,7 @@ private:
     float swingingFor_ = 0.0f;  // seconds the needle has swung with the panel up
     engine::Ref<game::LevelEndScoreMultiplierController> dial_;  // the completed card's needle
     engine::Ref<engine::Button> back_;                           // the leaderboard's BACK
+    engine::Ref<engine::Button> moveOn_;                         // the HUD's NEXT on a level won at load
 };
 
 }  // namespace app

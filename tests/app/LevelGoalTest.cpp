@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -138,9 +139,25 @@ TEST_F(LevelGoalOnTheFirstLevel, ALevelFoundWonAsItLoadsOffersNextWithoutASecond
     ASSERT_EQ(session->scenes().activeSceneIndex(), 1);
     EXPECT_EQ(store->getInt("Level"), 1) << "a later start opens the second level";
     EXPECT_EQ(completions, 0);
-    EXPECT_FLOAT_EQ(store->getFloat("Score"), banked) << "nothing paid on the way";
+    EXPECT_FLOAT_EQ(store->getFloat("Score"), banked + 10.0f) << "no reward on the way, only the next level's start money";
     run(1.0f);
     EXPECT_FALSE(shown("Interface/Hud/Goal/MoveOn")) << "the second level is not won";
+}
+
+// The bot, like a player, takes the HUD's NEXT on a level found won as it loads, rather than standing in
+// a level with nothing left to buy.
+TEST_F(LevelGoalOnTheFirstLevel, TheBotTakesNextOnALevelFoundWon) {
+    session->startAndSettle(kDt);
+    run(1.0f);
+    buyAllBut("");
+    ASSERT_TRUE(game::LevelGoal::instance && game::LevelGoal::instance->WonAtLoad());
+    app::AutoplayBot bot(scene());
+    for (int i = 0; i < 5 * 60 && session->scenes().activeSceneIndex() == 0; ++i) {
+        bot.step();
+        scene().frame(kDt);
+    }
+    EXPECT_EQ(session->scenes().activeSceneIndex(), 1) << "the bot moved on within five seconds";
+    EXPECT_EQ(completions, 0) << "without a second reward";
 }
 
 }  // namespace
