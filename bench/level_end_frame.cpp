@@ -1,5 +1,5 @@
 // Whole-game cost per frame at a level's end, headless: the first level played for half a minute by
-// the bot, then completed, and ten seconds of the completed card with the needle swinging, the prize
+// the bot, then completed through the debug panel, and ten seconds of the completed card with the needle swinging, the prize
 // picture filling and the confetti falling, then the stop's burst of coins up to the next level.
 // Prints the median and 99th percentile of one frame's time over those frames.
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "game/core/SavedProgressAttachment.h"
+#include "game/debug/DebugController.h"
 #include "game/ui/LevelEndScoreMultiplierController.h"
 
 namespace {
@@ -41,7 +42,17 @@ int main() {
             scene.frame(kFrame);
         }
     }
-    scene.find("Interface/Hud/FinishLevel")->getComponent<engine::Button>()->click();
+    // Completed by hand, as a tester does through the debug panel: half a minute buys no whole chain.
+    session.setDebugTools(true);
+    engine::SceneObject* panel = scene.find("Interface/Debug");
+    game::DebugController* debug = panel ? panel->getComponent<game::DebugController>() : nullptr;
+    if (debug) debug->OpenDebug();
+    engine::SceneObject* complete = scene.find("Interface/Debug/Menu/Complete");
+    engine::Button* button = complete ? complete->getComponent<engine::Button>() : nullptr;
+    if (!button || !button->click()) {
+        std::fprintf(stderr, "level_end_frame: the debug panel's \"Complete this level\" did not click\n");
+        return 1;
+    }
     std::vector<double> ms;
     const auto timed = [&] {
         const auto begin = std::chrono::steady_clock::now();
