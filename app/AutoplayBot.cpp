@@ -549,7 +549,7 @@ void AutoplayBot::step() {
         goal = selling;
     } else if (horse) {
         goal = horse;
-    } else if (riding && carrying && (!animal || stack->isFull())) {
+    } else if (riding && carrying && (!animal || stack->isFull() || rider_.gettingOff(*player))) {
         goal = rider_.dismountZone(at);
     } else if (!animal && carrying) {
         goal = chooseDelivery();

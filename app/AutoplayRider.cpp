@@ -45,6 +45,18 @@ engine::SceneObject* AutoplayRider::horseToMount() {
     return &horse->object();
 }
 
+bool AutoplayRider::gettingOff(const engine::SceneObject& player) {
+    lookAround();
+    const game::MakeItPlayerAgain* zone = zone_.get();
+    if (!riding() || !zone || !zone->isActiveAndEnabled()) return false;
+    const auto* box = zone->object().getComponent<engine::BoxVolume>();
+    const auto* body = player.getComponent<engine::Volume>();
+    if (!box || !body || !box->isActiveAndEnabled()) return false;
+    const engine::Bounds a = box->worldBounds();
+    const engine::Bounds b = body->worldBounds();
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
 engine::SceneObject* AutoplayRider::dismountZone(const glm::vec3& from) {
     lookAround();
     game::MakeItPlayerAgain* zone = zone_.get();

@@ -31,6 +31,9 @@ public:
     // nearer the zone than that, then the zone; null without a zone.
     engine::SceneObject* dismountZone(const glm::vec3& from);
     bool riding() const;                       // the riding cowboy is the one playing
+    // The rider `player` touches the dismount zone: getting off has begun, and he must hold his course
+    // into it until the cowboy on foot takes over, or the cowboy stands wherever the horse ran on to.
+    bool gettingOff(const engine::SceneObject& player);
     // Off the horse with a load that is not all penned yet: the bot pens it before it catches more, or
     // the first animals handed over would ride at the bottom of the stack for good.
     bool unloading() const { return unloading_; }
