@@ -82,6 +82,8 @@ public:
     const AutoplayJournal& journal() const { return journal_; }  // where it went and waited, and the money left lying
     float auctionMoney() const { return static_cast<float>(auctionCoins_); }  // coins the ring's pile sent to the HUD
     const AutoplayLevelEnd& levelEnd() const { return levelEnd_; }  // the reward rounds it played
+    // Stays in a level found won instead of taking its NEXT: for benchmarks that buy a whole level.
+    void keepToAWonLevel() { levelEnd_.movesOnFromAWonLevel = false; }
     // A level played to its end: its build index, the game seconds from its start (or from when the bot
     // began, in the level it began in) to its completion, and the zones bought in it.
     struct LevelPlayed {

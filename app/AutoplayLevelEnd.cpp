@@ -42,7 +42,9 @@ void AutoplayLevelEnd::step(float dt) {
     }
     if (!dial_) dial_ = scene_.findComponent<game::LevelEndScoreMultiplierController>(true);
     if (engine::Button* back = back_.get(); back && shown(back->object())) back->click();
-    if (engine::Button* next = moveOn_.get(); next && next->interactable && shown(next->object())) next->click();
+    if (engine::Button* next = moveOn_.get();
+        movesOnFromAWonLevel && next && next->interactable && shown(next->object()))
+        next->click();
     game::LevelEndScoreMultiplierController* dial = dial_.get();
     engine::Button* stop = dial && dial->isStart ? dial->stopButton.get() : nullptr;
     if (!stop || !stop->interactable || !shown(stop->object())) {

@@ -25,6 +25,9 @@ public:
     AutoplayLevelEnd& operator=(const AutoplayLevelEnd&) = delete;
 
     void step(float dt);  // looks at the panels and presses what a player would; once a frame
+    // False: it leaves the HUD's NEXT alone on a level found won (a benchmark that buys a whole level to
+    // measure it busy stays in it).
+    bool movesOnFromAWonLevel = true;
 
     int levelsCompleted() const { return completed_; }           // levels completed during the run
     float multiplierPaid() const { return paid_; }                // money the dial added in all

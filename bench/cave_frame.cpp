@@ -46,6 +46,7 @@ int main() {
     session.startAndSettle(static_cast<float>(kFrame));
     engine::Scene& scene = session.scene();
     app::AutoplayBot bot(scene);
+    bot.keepToAWonLevel();  // the whole chain is bought: the level is won as it loads
     bot.setShopping(false);
     for (int i = 0; i < kWarmUpFrames; ++i) {
         bot.step();

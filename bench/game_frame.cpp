@@ -37,6 +37,7 @@ int main() {
     session.startAndSettle(static_cast<float>(kFrame));
     engine::Scene& scene = session.scene();
     app::AutoplayBot bot(scene);
+    bot.keepToAWonLevel();  // the whole chain is bought: the level is won as it loads
     for (int i = 0; i < kWarmUpFrames; ++i) {
         if (i % 120 == 0) busy_ranch::topUpPens(scene);
         bot.step();
