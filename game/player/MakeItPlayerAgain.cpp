@@ -73,6 +73,10 @@ engine::Routine MakeItPlayerAgain::WaitForSecToGoDown() {
     SoundCues::play(scene(), "dismount");
     horse->setActive(true);
     if (CameraController* director = cameraController.get()) director->player = cowboy;
+    // Counted again at the swap: a catch that lands on the horse during the hop off would otherwise
+    // stay on the rider switched off, held on the stack where no pen can reach it.
+    if (const PlayerStackController* stack = PlayerStackController::Instance)
+        itemsOnPlayerTemp = static_cast<int>(stack->itemsOnPlayer.size()) - 1;
     startRoutine(CarryAnimalsFromHorseToPlayer2());
 }
 

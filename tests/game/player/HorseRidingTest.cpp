@@ -218,6 +218,27 @@ TEST_F(HorseRidingTest, ThreeAnimalsLandOnTheCowboyTopFirstWhileHeStaysUntaggedU
     EXPECT_NEAR(footMarkerHeight(), restingHeight + 3 * stack->playerYIncrementValue, 1e-4f);
 }
 
+// An animal that lands on the horse after the rider entered the zone (a catch finishing during the hop
+// off) is handed over with the rest; left on the rider switched off, it would sit on the stack for good.
+TEST_F(HorseRidingTest, WhatLandsOnTheHorseDuringTheHopOffIsHandedOverToo) {
+    for (const int before : {0, 2}) {
+        SCOPED_TRACE(std::to_string(before) + " on the horse on riding in");
+        load();
+        mount();
+        const std::vector<ObjectRef> first = loadTheHorse(before);
+        rideIn();
+        run(0.2f);  // inside the 0.43 s before the swap
+        ASSERT_TRUE(rider->activeSelf());
+        const std::vector<ObjectRef> late = loadTheHorse(1);
+        run(0.8f);
+        ASSERT_FALSE(rider->activeSelf());
+        EXPECT_TRUE(cowboy->compareTag("Player"));
+        for (const std::vector<ObjectRef>* items : {&first, &late})
+            for (const ObjectRef& item : *items) EXPECT_EQ(item->transform().parent(), &cowboy->transform());
+        EXPECT_EQ(stack->itemsOnPlayer.size(), static_cast<std::size_t>(before + 1));
+    }
+}
+
 TEST_F(HorseRidingTest, RidingInEmptySwapsAtOnceAndTheHorseCannotBeMountedUntilItIsHome) {
     load();
     const glm::vec3 home = scene.find("HorseParking")->transform().position();
