@@ -62,7 +62,7 @@ Upgrades upgradesNow() {
             game::SavedProgress::get(game::SaveKeys::jump), stack ? stack->maxItemsOnPlayer : -1};
 }
 
-TEST(LevelsInTurn, DISABLED_TheBotCompletesTheFirstTwoLevelsInUnderTwoHoursEachAndStartsTheSecondFreshWithItsUpgrades) {
+TEST(LevelsInTurn, TheBotCompletesTheFirstTwoLevelsInUnderTwoHoursEachAndStartsTheSecondFreshWithItsUpgrades) {
     auto store = engine::SettingsStore::openInMemory();
     const game::SavedProgressAttachment attached(*store);
     app::GameSession session(LARIAT_SOURCE_DIR "/assets", 11);
