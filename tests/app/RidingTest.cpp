@@ -54,20 +54,22 @@ TEST(Riding, TheBotRidesOutCatchesFromTheSaddleGetsOffWithTheLoadAndPensAllOfIt)
     ASSERT_TRUE(cowboy && rider);
     const auto stack = [] { return game::PlayerStackController::Instance; };
 
-    // Ride by ride: what the rider carried in his last frame on the horse, until a ride brings five or
-    // more home.
+    // Ride by ride: what the rider carried in his last frame on the horse, until a ride brings four or
+    // more home. (A pen takes its kind off the saddle as it does off a cowboy on foot, so a rider who
+    // filled his six beside the sheep pen comes in with fewer; four still shows a load handed over in
+    // order.)
     std::vector<engine::ObjectRef> load;
     bool wasRiding = false;
     for (int frame = 0; frame < 150 * 60; ++frame) {
         bot.step();
         const bool riding = stack() && stack()->isHorsePlayer;
         if (riding) load = stack()->itemsOnPlayer;
-        else if (wasRiding && load.size() >= 5) break;
+        else if (wasRiding && load.size() >= 4) break;
         else if (wasRiding) load.clear();
         wasRiding = riding;
         scene.frame(kDt);
     }
-    ASSERT_GE(load.size(), 5u) << "no ride brought five animals home: " << bot.report().dump();
+    ASSERT_GE(load.size(), 4u) << "no ride brought four animals home: " << bot.report().dump();
     ASSERT_FALSE(rider->activeSelf());
     EXPECT_GE(bot.mounts(), 1);
     EXPECT_GE(bot.dismounts(), 1);
