@@ -14,6 +14,12 @@ namespace app {
 namespace {
 constexpr float kLongestWait = 1.5f;  // seconds the bot waits for the best band before taking any
 
+// The button on the object at `path`, or none.
+engine::Button* buttonAt(engine::Scene& scene, const char* path) {
+    engine::SceneObject* o = scene.find(path);
+    return o ? o->getComponent<engine::Button>() : nullptr;
+}
+
 bool shown(const engine::SceneObject& o) {
     for (const engine::Transform* t = &o.transform(); t; t = t->parent()) {
         if (t->localScale().x < 0.99f) return false;
@@ -32,14 +38,8 @@ void AutoplayLevelEnd::LevelCompleted() { ++completed_; }
 
 void AutoplayLevelEnd::step(float dt) {
     // Both live on the interface layer, which outlives the levels: found once, again only when gone.
-    if (!back_) {
-        engine::SceneObject* o = scene_.find("Interface/Leaderboard/Card/Back");
-        back_ = o ? o->getComponent<engine::Button>() : nullptr;
-    }
-    if (!moveOn_) {
-        engine::SceneObject* o = scene_.find("Interface/Hud/Goal/MoveOn");
-        moveOn_ = o ? o->getComponent<engine::Button>() : nullptr;
-    }
+    if (!back_) back_ = buttonAt(scene_, "Interface/Leaderboard/Card/Back");
+    if (!moveOn_) moveOn_ = buttonAt(scene_, "Interface/Hud/Goal/MoveOn");
     if (!dial_) dial_ = scene_.findComponent<game::LevelEndScoreMultiplierController>(true);
     if (engine::Button* back = back_.get(); back && shown(back->object())) back->click();
     if (engine::Button* next = moveOn_.get();

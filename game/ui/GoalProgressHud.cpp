@@ -54,9 +54,11 @@ void GoalProgressHud::MoveOn() {
     UIManager* ui = UIManager::Instance;
     if (!ui) return;
     if (engine::SceneObject* b = moveOn.get()) b->setActive(false);
-    // The level was counted won when it was completed, but "Level" is saved only once the next level
-    // stands; a player who left on the completed card comes back here and moves on from here.
+    // The level was counted won and its money banked when it was completed, in an earlier run, but
+    // "Level" is saved only once the next level stands; a player who left on the completed card comes
+    // back here and moves on from here, with the balance this run read from the store as its bank.
     ui->currentLevel += 1;
+    ui->score = ui->inGameScore;
     ui->NextLevel();
 }
 

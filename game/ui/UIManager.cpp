@@ -394,10 +394,7 @@ void UIManager::NextLevel() {
     // saved at once. Emptied and left unsaved, the HUD showed 0 while "Score" kept the banked total
     // until the first coin overwrote it: a player who moved on lost his money (and could not buy the
     // next level's first zone) while one who quit and came back kept it.
-    // What he has is the banked total after a level completed in this run (the dial empties the balance
-    // into it), or the balance itself when the level was found won as it loaded and banked in an
-    // earlier run (the banked total of this run is then still 0).
-    inGameScore = std::max(inGameScore, score);
+    inGameScore = score;
     ScoreAdd(kStartMoney);
     Events::StopConfettiesEvent.raise();
     raiseLevelStarted(*this);
