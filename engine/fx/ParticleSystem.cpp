@@ -154,7 +154,7 @@ ParticleSystem::Frame ParticleSystem::frame() const {
 
 void ParticleSystem::spawn(const Frame& f) {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
-    Random& rng = scene().random();
+    Random& rng = scene().effectsRandom();
     glm::vec3 pos(0.0f);
     glm::vec3 dir(0.0f, 1.0f, 0.0f);
     switch (shape) {

@@ -40,7 +40,8 @@ struct EnumNames<StopAction> {
 // The cone opens along the object's +y; the sphere sprays outward; the box sends them up its +y.
 // On a screen canvas it draws in the canvas's units, above that canvas's elements; elsewhere in the
 // world. `scale` multiplies every length and speed (interface effects are authored in metres).
-// Randomness comes from the scene's seeded source, so runs repeat exactly.
+// Randomness comes from the scene's seeded source for effects, so runs repeat exactly and play's own
+// numbers do not move when an effect changes.
 class ParticleSystem : public Component {
 public:
     // `count` particles at `time` seconds into each run.

@@ -32,7 +32,10 @@ public:
     const Clock& clock() const { return clock_; }        // game and real time
     RoutineScheduler& scheduler() { return scheduler_; }  // timed routines and delayed calls
     FrameLoop& loop() { return loop_; }                  // the frame order, for systems to hook into
-    Random& random() { return random_; }                 // the seeded random source
+    Random& random() { return random_; }                 // the seeded random source of play
+    // A second seeded source for looks only (particles, shakes): an effect added or changed never
+    // shifts the numbers play draws, so a replayed run keeps its course.
+    Random& effectsRandom() { return effectsRandom_; }
     void frame(double dt) { loop_.runFrame(dt); }        // runs one whole frame of `dt` real seconds
 
     // A new empty object, active, at the origin, under `parent` or at the root.
@@ -111,6 +114,7 @@ private:
     std::unordered_map<std::type_index, SceneSystem*> systemsByType_;
     FrameLoop loop_;
     Random random_;
+    Random effectsRandom_;
     ObjectFactory* factory_ = nullptr;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // in no set order

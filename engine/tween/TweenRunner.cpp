@@ -197,7 +197,7 @@ TweenHandle TweenRunner::shake(TweenTarget object, bool scale, float duration, c
     settings.vibrato = vibrato;
     settings.randomness = randomness;
     settings.fadeOut = fadeOut;
-    auto tween = std::make_unique<ShakeTween>(std::move(get), std::move(set), settings, scene_.random());
+    auto tween = std::make_unique<ShakeTween>(std::move(get), std::move(set), settings, scene_.effectsRandom());
     tween->setTarget(object);
     tween->setDuration(duration);
     return add(std::move(tween));

@@ -66,7 +66,7 @@ TEST(Autoplay, NothingIsLeftHalfFlownAndTheFirstTutorialStepsComplete) {
         session.startAndSettle(1.0f / 60.0f);
         engine::Scene& scene = session.scene();
         app::AutoplayBot bot(scene);
-        for (int i = 0; i < 120 * 60; ++i) {
+        for (int i = 0; i < 180 * 60; ++i) {
             bot.step();
             scene.frame(1.0 / 60.0);
         }
@@ -101,8 +101,8 @@ TEST(Autoplay, NothingIsLeftHalfFlownAndTheFirstTutorialStepsComplete) {
         const nlohmann::json penned = bot.report().at("penned");
         const int pennedSheep = penned.value("Sheep", 0), pennedTurkeys = penned.value("Turkey", 0);
         EXPECT_GT(pennedSheep + pennedTurkeys, 0);
-        // The sheep step closes after four sheep, the turkey step after two turkeys; two minutes of the
-        // bot must pen that many, or the steps below would go unchecked.
+        // The sheep step closes after four sheep, the turkey step after two turkeys; three minutes of the
+        // bot must pen that many (it takes the nearest animal, so the turkeys may wait for the sheep), or the steps below would go unchecked.
         ASSERT_GE(pennedSheep, 4) << "too few sheep penned to close the sheep step: " << bot.report().dump();
         ASSERT_GE(pennedTurkeys, 2) << "too few turkeys penned to close the turkey step: " << bot.report().dump();
         EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::tut_koyun));

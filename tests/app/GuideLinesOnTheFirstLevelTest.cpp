@@ -76,7 +76,7 @@ TEST(GuideLinesOnTheFirstLevel, EveryShownLineEndsOnSomethingLiveAndReachableAsT
     app::AutoplayBot bot(scene);
     std::set<std::string> animalsLedTo;
     int looks = 0;
-    for (int i = 0; i < 120 * 60; ++i) {
+    for (int i = 0; i < 180 * 60; ++i) {
         bot.step();
         scene.frame(1.0 / 60.0);
         if (i % 15 != 0) continue;
