@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,18 +42,34 @@ public:
     // The clock this loop advances.
     Clock& clock() { return clock_; }
 
+    // Time spent in one hook since timing was switched on.
+    struct HookTime {
+        std::string name;
+        double seconds = 0.0;
+        long long calls = 0;
+    };
+    // Switches the timing of every hook on or off (off by default: it costs two clock reads a hook).
+    void setTiming(bool on);
+    // Each hook's time so far, in frame order.
+    std::vector<HookTime> timings() const;
+
 private:
     struct Hook {
         FrameStage stage;
         HookOrder order;
         std::string name;
         StageFn fn;
+        double seconds = 0.0;
+        long long calls = 0;
     };
     void runStage(FrameStage stage, float dt);
 
     Clock& clock_;
-    std::vector<Hook> hooks_;
-    std::vector<StageFn> stageHooks_;  // reused between stages
+    // Shared, so that a stage walks its hooks without copying their functions, and a hook that adds
+    // or removes hooks mid-walk leaves the ones being walked alive.
+    std::vector<std::shared_ptr<Hook>> hooks_;
+    std::vector<std::shared_ptr<Hook>> stageHooks_;  // reused between stages
+    bool timing_ = false;
 };
 
 }  // namespace engine
