@@ -2,6 +2,8 @@
 
 // The first level as the whole-game benchmarks play it: a player well into it, every zone bought, and
 // pens kept stocked so that customers keep coming.
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxVolume.h"
 #include "engine/scene/Scene.h"
 #include "game/animals/AnimalController.h"
 #include "game/animals/AnimalSpawner.h"
@@ -10,6 +12,7 @@
 #include "game/core/SavedProgress.h"
 #include "game/player/PlayerStackController.h"
 #include "game/ranch/DropAnimalPlaceTrigger.h"
+#include "game/shop/BuyAuctionAreae.h"
 
 namespace busy_ranch {
 
@@ -46,6 +49,31 @@ inline void topUpPens(engine::Scene& scene, int customers = 17) {
             if (animal->Dropped(pen->dropPosition, pen->AnimalType())) pen->TakeIn(made->ref());
         }
     }
+}
+
+// The auction area, bought long ago, let its golden animal loose once, when it was bought: a ranch
+// restored with the area open has none, and a bot serving a line of customers never walks far for
+// one. Puts the kind the area lets loose on the cowboy's back as a finished catch leaves it (its
+// volume and agent off, untagged, below him, on the stack at the marker), so that the bot carries it
+// to the ring. Returns it, or null on a level without the area or with no room on the stack.
+inline engine::SceneObject* handGoldenAnimal(engine::Scene& scene, engine::SceneObject& cowboy) {
+    const auto* area = scene.findComponent<game::BuyAuctionAreae>(true);
+    game::PlayerStackController* stack = game::PlayerStackController::Instance;
+    if (!area || !stack || stack->isFull()) return nullptr;
+    const engine::SceneObject* marker = stack->activeMarker().get();
+    engine::SceneObject* made = scene.instantiate(area->animalBukelemon, marker ? marker->transform().position()
+                                                                                : cowboy.transform().position());
+    auto* animal = made ? made->getComponent<game::AnimalController>() : nullptr;
+    if (!animal) return nullptr;
+    animal->isAnimalinList = true;
+    animal->targetPlayer = cowboy.ref();
+    if (auto* box = made->getComponent<engine::BoxVolume>()) box->setEnabled(false);
+    if (auto* agent = made->getComponent<engine::NavAgent>()) agent->setEnabled(false);
+    made->setTag("Untagged");
+    made->setParent(&cowboy, true);
+    stack->Push(made->ref());
+    stack->raiseMarkerFor(stack->isHorsePlayer, *made);
+    return made;
 }
 
 }  // namespace busy_ranch

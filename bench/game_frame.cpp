@@ -1,7 +1,10 @@
 // Whole-game cost per frame, headless: the launch scene with the interface layer, the first level with
 // its whole chain of zones bought (every pen open, its spawner full), the bot playing and selling, so that customers walk the
-// pens, queue and are paid every few seconds. Prints the median and 99th percentile of one frame's time,
-// over that minute and over the frames of a further minute in which the cowboy rides the horse.
+// pens, queue and are paid every few seconds. As the measured minute begins the cowboy is handed a
+// golden animal, as if just caught, so that within the minute the bot carries it to the auction ring,
+// the bidding runs, a winner walks off with it and the ring's pile is paid and collected. Prints the median and 99th
+// percentile of one frame's time, over that minute and over the frames of a further minute in which
+// the cowboy rides the horse.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +15,8 @@
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/store/SettingsStore.h"
+#include "game/auction/AuctionController.h"
+#include "game/auction/AuctionDropAnimalPlace.h"
 #include "game/core/GameManager.h"
 #include "game/core/SavedProgressAttachment.h"
 #include "game/player/HorseBuyScript.h"
@@ -21,6 +26,27 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 120 * 60;  // two minutes: every spawner full, the first customers about
 constexpr int kMeasuredFrames = 60 * 60;  // then a minute of play, timed frame by frame
+
+// Counts the auctions' hammer falls as they are seen: a bidder who leaves the ring's list of bidders
+// while still in the level has just won.
+class HammerCount {
+public:
+    explicit HammerCount(engine::Scene& scene) : scene_(scene) {}
+    void look() {
+        const auto* ring = scene_.findComponent<game::AuctionDropAnimalPlace>();
+        const game::AuctionController* auction = ring ? ring->_auctionController.get() : nullptr;
+        if (!auction) return;
+        for (const engine::ObjectRef& b : seated_)
+            if (b && std::find(auction->bidMans.begin(), auction->bidMans.end(), b) == auction->bidMans.end()) ++falls_;
+        seated_ = auction->bidMans;
+    }
+    int falls() const { return falls_; }
+
+private:
+    engine::Scene& scene_;
+    std::vector<engine::ObjectRef> seated_;
+    int falls_ = 0;
+};
 }  // namespace
 
 int main() {
@@ -46,10 +72,21 @@ int main() {
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
     const int servedBefore = bot.customersServed();
+    const int soldBefore = bot.goldenSold();
+    const float ringMoneyBefore = bot.auctionMoney();
+    HammerCount hammers(scene);
+    hammers.look();
+    engine::SceneObject* cowboyOnFoot = scene.find("Cowboy");
+    int goldenHandedAt = -1;  // the measured frame at which the cowboy got his golden animal
     long long customerFrames = 0;
     int mostCustomers = 0;
     for (int i = 0; i < kMeasuredFrames; ++i) {
         if (i % 120 == 0) busy_ranch::topUpPens(scene);
+        // On foot and with room on his back, as soon as the minute allows: the first frames, on this seed.
+        const game::PlayerStackController* onStack = game::PlayerStackController::Instance;
+        if (goldenHandedAt < 0 && i < kMeasuredFrames / 4 && cowboyOnFoot && cowboyOnFoot->activeInHierarchy() &&
+            onStack && !onStack->isHorsePlayer && busy_ranch::handGoldenAnimal(scene, *cowboyOnFoot))
+            goldenHandedAt = i;
         bot.step();
         // The game's frame alone: the bot stands in for a player's thumb and is not part of it.
         const auto begin = std::chrono::steady_clock::now();
@@ -58,12 +95,15 @@ int main() {
         const int about = game::GameManager::Instance ? game::GameManager::Instance->customerCount : 0;
         customerFrames += about;
         mostCustomers = std::max(mostCustomers, about);
+        hammers.look();
     }
+    const int soldMeasured = bot.goldenSold() - soldBefore;
+    const float ringMoneyMeasured = bot.auctionMoney() - ringMoneyBefore;
     // Then a minute on the horse: whenever the cowboy is on foot and the horse stands at home, what he
     // carries is taken off stage and he is put into the horse; the bot rides on from there (catching,
     // riding in to get off). The busy ranch keeps a full-chain bot carrying for good otherwise.
     std::vector<double> ridingMs;
-    engine::SceneObject* cowboy = scene.find("Cowboy");
+    engine::SceneObject* cowboy = cowboyOnFoot;
     const auto* horse = scene.findComponent<game::HorseBuyScript>();
     for (int i = 0; i < kMeasuredFrames; ++i) {
         game::PlayerStackController* stack = game::PlayerStackController::Instance;
@@ -90,6 +130,12 @@ int main() {
     std::printf("customers about: %.1f on average, at most %d; %d paid while measured, %d coins collected in all\n",
                 static_cast<double>(customerFrames) / kMeasuredFrames, mostCustomers,
                 bot.customersServed() - servedBefore, bot.coinsCollected());
+    if (goldenHandedAt < 0) std::printf("no golden animal could be handed over: the cowboy rode or carried a full stack\n");
+    else std::printf("a golden animal handed over %.1f s into the measured minute\n", goldenHandedAt * kFrame);
+    std::printf("auctions while measured: %d golden animal%s put up at the ring, %d hammer fall%s, %.0f coins from the "
+                "ring's pile collected\n",
+                soldMeasured, soldMeasured == 1 ? "" : "s", hammers.falls(), hammers.falls() == 1 ? "" : "s",
+                static_cast<double>(ringMoneyMeasured));
     std::printf("bench game_session_start_check: %.1f ms\n", sessionMs);
     std::printf("bench game_frame_median: %.3f ms\n", ms[ms.size() / 2]);
     std::printf("bench game_frame_p99: %.3f ms\n", ms[ms.size() * 99 / 100]);
