@@ -10,7 +10,8 @@ Mixer::Mixer(int sampleRate)
       fade_(std::max(1, sampleRate / 120)),
       // About 0.1 s back to full gain: short enough that a quiet sound after a burst is not ducked,
       // long enough that the gain does not follow each wave and buzz.
-      release_(std::exp(-1.0f / (0.1f * static_cast<float>(sampleRate)))) {}
+      release_(std::exp(-1.0f / (0.1f * static_cast<float>(sampleRate)))),
+      musicLevel_(fade_) {}
 
 Mixer::Voice* Mixer::freeVoice(const Sound* sound) {
     // The sound's own voices first: past its share the oldest of them fades out for the new one.
@@ -59,8 +60,10 @@ void Mixer::setMusicPaused(bool paused) { musicPaused_ = paused; }
 void Mixer::setSilenced(bool silenced) {
     silenced_ = silenced;
     if (silenced) {
-        for (Voice& v : voices_) v = Voice{};
-        fadingMusic_ = Tune{};
+        // Cut at once, a wave stops on whatever value it stood at: a click on the way to silence.
+        for (Voice& v : voices_) {
+            if (v.sound && v.fadeLeft < 0) v.fadeLeft = fade_;
+        }
     }
 }
 
@@ -129,10 +132,26 @@ float Mixer::limit(float x) {
     return x * (bent / envelope_);
 }
 
+void Mixer::mixMusic(float* out, std::size_t count) {
+    const bool held = musicPaused_ || silenced_;
+    // Held, the tunes play on only for their fade and then stand where they are, to go on from there.
+    const std::size_t n = held ? std::min(count, static_cast<std::size_t>(musicLevel_)) : count;
+    if (n == 0) return;
+    tunes_.assign(n, 0.0f);
+    if (fadingMusic_.sound) mixTune(fadingMusic_, kMusicGain, tunes_.data(), n, false);
+    if (music_.sound) mixTune(music_, kMusicGain, tunes_.data(), n, true);
+    const float full = static_cast<float>(fade_);
+    for (std::size_t i = 0; i < n; ++i) {
+        musicLevel_ = held ? musicLevel_ - 1 : std::min(fade_, musicLevel_ + 1);
+        out[i] += static_cast<float>(musicLevel_) / full * tunes_[i];
+    }
+}
+
 void Mixer::render(float* out, std::size_t count) {
     heard_.clear();
     std::fill(out, out + count, 0.0f);
-    if (silenced_) {
+    if (silenced_ && musicLevel_ == 0 && voicesPlaying() == 0) {
+        fadingMusic_ = Tune{};
         envelope_ = 0.0f;
         return;
     }
@@ -143,10 +162,7 @@ void Mixer::render(float* out, std::size_t count) {
         mixVoice(v, effects_.data(), count);
         if (std::find(heard_.begin(), heard_.end(), sound) == heard_.end()) heard_.push_back(sound);
     }
-    if (!musicPaused_) {
-        if (fadingMusic_.sound) mixTune(fadingMusic_, kMusicGain, out, count, false);
-        if (music_.sound) mixTune(music_, kMusicGain, out, count, true);
-    }
+    mixMusic(out, count);
     for (std::size_t i = 0; i < count; ++i) out[i] = limit(out[i] + kEffectsGain * effects_[i]);
 }
 

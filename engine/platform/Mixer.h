@@ -13,6 +13,7 @@ namespace engine {
 // Mixes the effects and the tune into mono float samples, the same way on a sound device and into
 // memory. A burst never clips: each sound has a few voices of its own (a further play takes over its
 // oldest, faded out), and the bus goes through a soft limiter that keeps every sample under kCeiling.
+// Nothing starts or stops on a step: stopped voices, a paused tune and a silenced mix fade out first.
 class Mixer : public AudioBackend {
 public:
     static constexpr int kVoices = 24;          // effects at once
@@ -32,6 +33,7 @@ public:
 
     void render(float* out, std::size_t count);  // the next `count` samples of the mix
     int sampleRate() const { return bank_.sampleRate(); }  // samples per second
+    int fadeSamples() const { return fade_; }              // how long a stop, a pause or the silencing fades
     const SoundBank& bank() const { return bank_; }        // the sounds it plays
     int voicesPlaying() const;                             // effects sounding now, loops included
     int voicesPlaying(std::string_view sound) const;       // of that sound
@@ -56,18 +58,21 @@ private:
     Voice* freeVoice(const Sound* sound);
     void mixVoice(Voice& v, float* out, std::size_t count);
     void mixTune(Tune& t, float gain, float* out, std::size_t count, bool fadeIn);
+    void mixMusic(float* out, std::size_t count);
     float limit(float x);
 
     SoundBank bank_;
     std::array<Voice, kVoices> voices_{};
     Tune music_, fadingMusic_;
     std::vector<float> effects_;  // this render's effects, before the bus
+    std::vector<float> tunes_;    // this render's tunes, before their level
     std::vector<const Sound*> heard_;
     long long serial_ = 0;
     int fade_;                    // samples of a voice's fade-out (about 8 ms)
     float release_;               // per sample, the limiter's way back to full gain
     float envelope_ = 0.0f;
     int musicFadeIn_ = 0;
+    int musicLevel_;              // the tunes' share in samples of a fade: fade_ full, 0 when paused or silenced
     bool musicPaused_ = false;
     bool silenced_ = false;
 };

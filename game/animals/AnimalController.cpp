@@ -286,7 +286,7 @@ void AnimalController::UnStacked(const std::vector<engine::ObjectRef>& fencePosi
     if (engine::SceneObject* coil = halatTopluluk.get()) coil->setActive(false);
     object().setParent(nullptr, true);
     Vibration::Vibrate(10);
-    SoundCues::playAt(scene(), "penDrop", transform().position(), 0.8f);
+    SoundCues::playAt(scene(), "penDrop", transform().position());
 
     // A spot removed from the level is passed over; the pen's own list stays as the pen keeps it.
     std::vector<engine::ObjectRef> spots;

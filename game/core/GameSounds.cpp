@@ -69,12 +69,22 @@ void pluck(std::vector<float>& out, std::size_t start, float hz, float seconds, 
     const auto period = static_cast<std::size_t>(std::max(2.0f, rate / hz));
     std::vector<float> line(period);
     Noise noise(seed);
-    // A softened burst: a single pole smooths the noise so the attack is a pick, not a hiss.
+    // A softened burst: a single pole smooths the noise so the attack is a pick, not a hiss. Its corner
+    // follows the note, eight times its pitch up to 6 kHz: a bass is thumbed, a lead picked, and
+    // neither sprays the top octave.
+    const float corner = std::min(6000.0f, 8.0f * hz);
+    const float pole = 1.0f - std::exp(-kTwoPi * corner / rate);
     float smooth = 0.0f;
+    float mean = 0.0f;
     for (float& v : line) {
-        smooth += 0.5f * (noise.next() - smooth);
+        smooth += pole * (noise.next() - smooth);
         v = smooth;
+        mean += v;
     }
+    // The averaging round the line keeps the burst's mean for the whole note: taken out, the string
+    // swings about zero instead of sitting off it.
+    mean /= static_cast<float>(period);
+    for (float& v : line) v -= mean;
     const auto n = static_cast<std::size_t>(seconds * rate);
     std::size_t at = 0;
     float previous = 0.0f;
@@ -84,8 +94,10 @@ void pluck(std::vector<float>& out, std::size_t start, float hz, float seconds, 
         previous = v;
         line[at] = next;
         at = (at + 1) % period;
-        // The last tenth fades out so a cut note never clicks.
-        const float tail = std::min(1.0f, static_cast<float>(n - i) / (0.1f * static_cast<float>(n)));
+        // The last tenth fades out so a cut note never clicks, and the first half millisecond fades in
+        // so a note struck over silence (a tune's first beat after its last) starts without a step.
+        const float tail = std::min({1.0f, static_cast<float>(n - i) / (0.1f * static_cast<float>(n)),
+                                     static_cast<float>(i) / (0.0005f * rate)});
         std::size_t k = start + i;
         if (k >= out.size()) {
             if (!wrap) break;
@@ -174,17 +186,16 @@ std::vector<float> playTune(const Tune& tune, float rate) {
                 pluck(out, at(when), hz, beat * 1.4f, 0.5f, rate, tune.leadDamping, ++seed, true);
             }
         }
-        // A shaker on every half beat, the off ones softer: noise with a quick fall, high-passed by
-        // taking the difference of samples.
+        // A shaker on every half beat, the off ones softer: noise with a quick fall through a band
+        // about 5 kHz, where seeds in a gourd sound; the air above it would only hiss.
         for (int e = 0; e < 8; ++e) {
             const std::size_t from = at(barStart + beat * 0.5f * static_cast<float>(e));
             const auto n = static_cast<std::size_t>(0.06f * rate);
-            float last = 0.0f;
+            BandPass seeds;
             for (std::size_t i = 0; i < n; ++i) {
-                const float v = hiss.next();
                 const float t = static_cast<float>(i) / rate;
-                out[(from + i) % out.size()] += (e % 2 ? 0.03f : 0.05f) * (v - last) * attackDecay(t, 0.004f, 0.015f);
-                last = v;
+                out[(from + i) % out.size()] += (e % 2 ? 0.06f : 0.1f) * seeds.step(hiss.next(), 5000.0f, 1.5f, rate) *
+                                                attackDecay(t, 0.004f, 0.015f);
             }
         }
     }
@@ -193,7 +204,7 @@ std::vector<float> playTune(const Tune& tune, float rate) {
 
 void defineTune(const char* name, const Tune& tune) {
     const float seconds = 60.0f / tune.beatsPerMinute * 4.0f * kBars;
-    SoundBank::define(name, seconds, [tune](float rate) { return fromBuffer(playTune(tune, rate)); });
+    SoundBank::defineLoop(name, seconds, [tune](float rate) { return fromBuffer(playTune(tune, rate)); });
 }
 
 }  // namespace
@@ -219,15 +230,17 @@ void registerGameSounds() {
             return swish + zip;
         };
     });
-    // An animal landing on the stack: a plucked low string over a soft thump; the game raises its
-    // pitch with the stack's height.
+    // An animal landing on the stack: a plucked string with a touch of its octave over a soft thump;
+    // the game raises its pitch with the stack's height. The thump stays light: a phone's speaker
+    // gives nothing of its low end, and a heavy one would only take the pluck's share of the level.
     SoundBank::define("stackLand", 0.35f, [](float rate) -> SoundBank::Wave {
         std::vector<float> out(static_cast<std::size_t>(0.35f * rate), 0.0f);
-        pluck(out, 0, 392.0f, 0.35f, 0.8f, rate, 0.992f, 3u, false);
+        pluck(out, 0, 392.0f, 0.35f, 0.8f, rate, 0.996f, 3u, false);
+        pluck(out, 0, 784.0f, 0.35f, 0.25f, rate, 0.993f, 4u, false);
         for (std::size_t i = 0; i < out.size(); ++i) {
             const float t = static_cast<float>(i) / rate;
-            const float phase = 70.0f * t + 90.0f * 0.03f * (1.0f - std::exp(-t / 0.03f));  // 160 Hz falling to 70
-            out[i] += 0.6f * std::sin(kTwoPi * phase) * attackDecay(t, 0.003f, 0.04f);
+            const float phase = 110.0f * t + 110.0f * 0.03f * (1.0f - std::exp(-t / 0.03f));  // 220 Hz falling to 110
+            out[i] += 0.3f * std::sin(kTwoPi * phase) * attackDecay(t, 0.003f, 0.03f);
         }
         return fromBuffer(std::move(out));
     });
@@ -237,15 +250,17 @@ void registerGameSounds() {
             return 0.7f * fmBell(987.8f, t, 1.0f, 1.2f, 0.08f) + 0.8f * fmBell(740.0f, t - 0.09f, 1.0f, 1.5f, 0.2f);
         };
     });
-    // Into a pen: a low thud (a sine falling from 150 to 55 Hz) and a rustle of straw.
+    // Into a pen: a thud (a sine falling from 180 to 80 Hz with a knock of the ground about 400 Hz,
+    // which a small speaker still gives) and a rustle of straw.
     SoundBank::define("penDrop", 0.3f, [](float rate) -> SoundBank::Wave {
         Noise noise(5u);
-        BandPass straw;
+        BandPass straw, ground;
         return [=](float t, float) mutable {
-            const float phase = 55.0f * t + 95.0f * 0.04f * (1.0f - std::exp(-t / 0.04f));
-            const float thud = std::sin(kTwoPi * phase) * attackDecay(t, 0.004f, 0.07f);
-            const float rustle = straw.step(noise.next(), 3200.0f, 1.2f, rate) * attackDecay(t, 0.01f, 0.05f);
-            return thud + 0.5f * rustle;
+            const float phase = 80.0f * t + 100.0f * 0.04f * (1.0f - std::exp(-t / 0.04f));
+            const float thud = std::sin(kTwoPi * phase) * attackDecay(t, 0.004f, 0.06f);
+            const float knock = ground.step(noise.next(), 400.0f, 3.0f, rate) * attackDecay(t, 0.002f, 0.03f);
+            const float rustle = straw.step(noise.next(), 3200.0f, 1.2f, rate) * attackDecay(t, 0.01f, 0.08f);
+            return 0.6f * thud + 1.2f * knock + rustle;
         };
     });
     // A customer paying: the till's drawer (a short metallic rattle of band-passed noise), then its bell.
@@ -323,16 +338,16 @@ void registerGameSounds() {
             return env * (std::sin(kTwoPi * phase) + 0.15f * breath.step(noise.next(), hz, 3.0f, rate));
         };
     });
-    // The auction's hammer: a hard knock of wood on wood (a very short resonant noise burst over a low
-    // body tone), with its echo off the block.
+    // The auction's hammer: a hard knock of wood on wood (a short burst of noise ringing at the block's
+    // 1.1 kHz over a body tone), with its echo off the block.
     SoundBank::define("hammer", 0.4f, [](float rate) -> SoundBank::Wave {
         Noise noise(31u);
         BandPass block;
         return [=](float t, float) mutable {
-            const float knock = block.step(noise.next(), 900.0f, 5.0f, rate);
-            const float hit = attackDecay(t, 0.0005f, 0.012f) + 0.3f * attackDecay(t - 0.09f, 0.0005f, 0.01f);
-            const float body = std::sin(kTwoPi * 180.0f * t) * attackDecay(t, 0.001f, 0.05f);
-            return knock * hit * 3.0f + 0.6f * body;
+            const float knock = block.step(noise.next(), 1100.0f, 12.0f, rate);
+            const float hit = attackDecay(t, 0.0005f, 0.025f) + 0.35f * attackDecay(t - 0.09f, 0.0005f, 0.02f);
+            const float body = std::sin(kTwoPi * 360.0f * t) * attackDecay(t, 0.001f, 0.06f);
+            return knock * hit * 2.0f + 0.5f * body;
         };
     });
     // The sheriff's badge: a bright metallic strike (bell ratio 3.5) and a glint of two high tines after.
@@ -361,10 +376,10 @@ void registerGameSounds() {
         Noise noise(41u);
         BandPass hoof, swish;
         return [=](float t, float) mutable {
-            const float clop = hoof.step(noise.next(), 520.0f, 6.0f, rate) *
-                               (attackDecay(t, 0.001f, 0.02f) + attackDecay(t - 0.13f, 0.001f, 0.02f));
+            const float clop = hoof.step(noise.next(), 600.0f, 10.0f, rate) *
+                               (attackDecay(t, 0.001f, 0.035f) + attackDecay(t - 0.13f, 0.001f, 0.035f));
             const float up = swish.step(noise.next(), 800.0f + 2500.0f * t, 2.0f, rate) * attackDecay(t - 0.2f, 0.05f, 0.08f);
-            return 2.5f * clop + 0.6f * up;
+            return 2.0f * clop + 0.9f * up;
         };
     });
     // Getting off: a swish falling, and boots landing (a short low thud).

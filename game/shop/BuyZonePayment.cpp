@@ -93,7 +93,7 @@ engine::Routine BuyZonePayment::Drain() {
         const float paid = f_.value > 0 ? 1.0f - static_cast<float>(f_.MoneyForBuy) / static_cast<float>(f_.value) : 1.0f;
         if (sinceTick >= PitchSteps::zoneTickInterval(paid)) {
             sinceTick = 0.0f;
-            SoundCues::playAt(zone_.scene(), "zoneTick", zone_.transform().position(), 0.6f);
+            SoundCues::playAt(zone_.scene(), "zoneTick", zone_.transform().position(), 0.8f);
         }
         ShowRemaining();
         co_await engine::nextFrame();

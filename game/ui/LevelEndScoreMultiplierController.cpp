@@ -78,7 +78,7 @@ engine::Routine LevelEndScoreMultiplierController::TimerStarted() {
                                      glm::angleAxis(glm::radians(a), glm::vec3(0.0f, 0.0f, 1.0f)));
         // A ratchet's tick each time the needle passes into another band.
         const int band = ShownFactor(Angle());
-        if (band != shownBand_) SoundCues::play(scene(), "dialTick", 0.5f, 0.9f + 0.1f * static_cast<float>(band));
+        if (band != shownBand_) SoundCues::play(scene(), "dialTick", 0.7f, 0.9f + 0.1f * static_cast<float>(band));
         shownBand_ = band;
         MultiplierPreview(band);
         co_await engine::realSeconds(scene().clock().unscaledDeltaTime());

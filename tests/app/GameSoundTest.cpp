@@ -145,7 +145,8 @@ TEST_F(GameSound, TheSoundSwitchSilencesEverythingAlsoAfterALevelLoads) {
         scene().frame(kFrame);
     }
     const int plays = audio().totalPlays();
-    EXPECT_EQ(peak(off, off + 40 * 60 - 1), 0.0f) << "not a sample, before or after the load";
+    EXPECT_LT(peak(off, off), peak(0, 20 * 60 - 1)) << "the switch's own frame fades out what was sounding";
+    EXPECT_EQ(peak(off + 1, off + 40 * 60 - 1), 0.0f) << "then not a sample, before or after the load";
     EXPECT_FALSE(audio().listenerEnabled());
     EXPECT_EQ(audio().music(), "musicRanch") << "the level still names its tune";
     ui.DisableOrEnableSound();

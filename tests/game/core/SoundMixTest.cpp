@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/platform/Mixer.h"
@@ -139,31 +140,77 @@ TEST_F(SoundMix, LoopsRunUntilStoppedAndTheTuneHoldsWhilePausedAndIsSilencedWith
     mixer.render(out.data(), kBuffer);
     EXPECT_EQ(mixer.voicesPlaying(), 0) << "gone within a buffer of its stop";
 
-    // The tune: a paused stretch is silent and the tune then goes on from where it stood.
+    // The tune: a paused stretch is silent once its fade is out, and the tune then goes on from where
+    // the fade left it.
     Mixer straight(kRate), paused(kRate);
     straight.setMusic("musicMesa");
     paused.setMusic("musicMesa");
-    std::vector<float> a(kRate), b(kRate / 2), held(kRate / 4), c(kRate / 2);
+    const auto fade = static_cast<std::size_t>(paused.fadeSamples());
+    std::vector<float> a(kRate + kRate / 4), b(kRate / 2), held(kRate / 4), c(kRate / 2);
     straight.render(a.data(), a.size());
     paused.render(b.data(), b.size());
     paused.setMusicPaused(true);
     paused.render(held.data(), held.size());
-    EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](float v) { return v == 0.0f; }));
+    EXPECT_TRUE(std::all_of(held.begin() + static_cast<std::ptrdiff_t>(fade), held.end(), [](float v) { return v == 0.0f; }));
     paused.setMusicPaused(false);
     paused.render(c.data(), c.size());
-    for (std::size_t i = 0; i < c.size(); i += 97)
-        ASSERT_NEAR(c[i], a[kRate / 2 + i], 1e-5f) << "sample " << i << " after the pause";
+    for (std::size_t i = fade; i < c.size(); i += 97)
+        ASSERT_NEAR(c[i], a[kRate / 2 + fade + i], 1e-5f) << "sample " << i << " after the pause";
 
-    // Silenced: nothing at all, plays refused; unsilenced, the tune comes back.
+    // Silenced: nothing at all once the fade is out, plays refused; unsilenced, the tune comes back.
     paused.play("coin", PlayParams{});
     paused.setSilenced(true);
     paused.play("coin", PlayParams{});
     paused.render(held.data(), held.size());
     EXPECT_EQ(paused.voicesPlaying(), 0);
-    EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](float v) { return v == 0.0f; }));
+    EXPECT_TRUE(std::all_of(held.begin() + static_cast<std::ptrdiff_t>(fade), held.end(), [](float v) { return v == 0.0f; }));
     paused.setSilenced(false);
     paused.render(held.data(), held.size());
     EXPECT_GT(*std::max_element(held.begin(), held.end()), 0.01f) << "the tune plays on";
+}
+
+TEST_F(SoundMix, NothingStopsOnAStep) {
+    // Each way a sound can end early, taken where the sound is loud. Two mixers play the same; one of
+    // them is told to stop. What the stop takes away (the one's output less the other's) must leave
+    // as a fade, never at once: a wave cut where it stands clicks.
+    struct Case {
+        const char* what;
+        std::function<void(Mixer&)> start;  // what both play
+        std::function<void(Mixer&)> stop;   // then one of them is told
+    };
+    const Case cases[] = {
+        {"the tune paused", [](Mixer& m) { m.setMusic("musicRanch"); }, [](Mixer& m) { m.setMusicPaused(true); }},
+        {"everything silenced", [](Mixer& m) { m.setMusic("musicRanch"); m.play("lassoSwing", PlayParams{1.0f, 1.0f, 3}); },
+         [](Mixer& m) { m.setSilenced(true); }},
+        {"a loop stopped", [](Mixer& m) { m.play("lassoSwing", PlayParams{1.0f, 1.0f, 3}); }, [](Mixer& m) { m.stop(3); }},
+        {"a fifth coin taking the oldest's voice",
+         [](Mixer& m) { for (int i = 0; i < Mixer::kVoicesPerSound; ++i) m.play("customerPay", PlayParams{0.5f}); },
+         [](Mixer& m) { m.play("customerPay", PlayParams{0.01f}); }},
+    };
+    for (const Case& c : cases) {
+        Mixer told(kRate), untold(kRate);
+        c.start(told);
+        c.start(untold);
+        std::vector<float> a(64), b(64);
+        // On to a buffer that ends loud, so that a cut would be a big step.
+        for (int i = 0; i < 4000 && !(std::abs(a.back()) > 0.08f); ++i) {
+            told.render(a.data(), a.size());
+            untold.render(b.data(), b.size());
+        }
+        ASSERT_GT(std::abs(a.back()), 0.08f) << c.what;
+        ASSERT_EQ(a, b) << c.what;
+        c.stop(told);
+        std::vector<float> after(64), same(64);
+        told.render(after.data(), after.size());
+        untold.render(same.data(), same.size());
+        // Cut, the first samples lose the whole of what was sounding; faded, a sliver of it.
+        float taken = 0.0f, sounding = 0.0f;
+        for (std::size_t i = 0; i < 8; ++i) {
+            taken = std::max(taken, std::abs(same[i] - after[i]));
+            sounding = std::max(sounding, std::abs(same[i]));
+        }
+        EXPECT_LT(taken, 0.05f * sounding + 1e-4f) << c.what << ": " << taken << " of " << sounding << " gone at once";
+    }
 }
 
 TEST(PitchSteps, StackNotesClimbAPentatonicScaleAndCoinsASemitoneEach) {
