@@ -100,7 +100,10 @@ engine::Routine DropAnimalPlaceTrigger::DropAllChildren(std::vector<engine::Comp
         // Only what is still on the stack is taken: an animal sold, destroyed or already taken by a pass
         // that started while the player stepped out and back in is skipped, never counted twice.
         if (carried && part->MyType() == animalType) {
-            if (part->Dropped(dropPosition, animalType)) TakeIn(ref.getBase()->object().ref());
+            if (part->Dropped(dropPosition, animalType)) {
+                TakeIn(ref.getBase()->object().ref());
+                if (outlaw && isTutroialBuy) FirstOutlawIn();
+            }
             if (!isSherifPlace)
                 if (AnimalSpawner* spawner = animalSpawner.get()) spawner->numberOfAnimal -= 1;
         }
@@ -116,13 +119,6 @@ engine::Routine DropAnimalPlaceTrigger::DropAllChildren(std::vector<engine::Comp
 
 void DropAnimalPlaceTrigger::CheckTutoril() {
     TutorialController* tutorial = TutorialController::instance;
-    if (animalType == Enums::Dalton) {
-        if (SavedProgress::has(SaveKeys::daltonbirakildi)) return;
-        SavedProgress::mark(SaveKeys::auctionAlan);
-        if (tutorial) tutorial->SetLRtoCave();
-        SavedProgress::mark(SaveKeys::magarayakosuyor);
-        SavedProgress::mark(SaveKeys::daltonbirakildi);
-    }
     if (animalType == Enums::Sheep) {
         if (SavedProgress::has(SaveKeys::tut_koyun)) return;
         if (tutorial && tutorial->currenShipCount > 3) {
@@ -144,6 +140,17 @@ void DropAnimalPlaceTrigger::CheckTutoril() {
         SavedProgress::mark(SaveKeys::tut_turkey);
         if (CameraController* director = CameraController::instance) startRoutine(director->ThirdBuyPlace());
     }
+}
+
+// Written when an outlaw has landed in the pen, not when a pass starts: a cowboy who crosses the
+// sheriff's pen with only sheep on his back would lock his lasso for a run to a cave no star can open,
+// and with the lasso locked no outlaw can be caught to earn one.
+void DropAnimalPlaceTrigger::FirstOutlawIn() {
+    if (SavedProgress::has(SaveKeys::daltonbirakildi)) return;
+    SavedProgress::mark(SaveKeys::auctionAlan);
+    if (TutorialController* tutorial = TutorialController::instance) tutorial->SetLRtoCave();
+    SavedProgress::mark(SaveKeys::magarayakosuyor);
+    SavedProgress::mark(SaveKeys::daltonbirakildi);
 }
 
 engine::Routine DropAnimalPlaceTrigger::Tutorial() {

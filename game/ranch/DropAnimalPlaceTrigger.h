@@ -54,6 +54,7 @@ protected:
 
 private:
     ISheriffCheck* sheriffCheck() const;  // the check on sheriffController, or null
+    void FirstOutlawIn();                 // the first outlaw landed: the guidance turns to the cave
     Enums animalType = Enums::Sheep;  // the one kind this pen takes (scene data)
 };
 

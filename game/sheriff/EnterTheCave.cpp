@@ -37,14 +37,15 @@ engine::Routine EnterTheCave::Enter(engine::ObjectRef player) {
     setMovement(*who, false);
     if (UIManager* ui = UIManager::Instance) startRoutine(ui->ColorFadeIn());
     co_await engine::seconds(kIntoTheDark);
+    // Deleted whether or not the run to the cave wrote it, and before anything that could end the step
+    // early: nothing may leave the lasso locked.
+    SavedProgress::deleteKey(SaveKeys::magarayakosuyor);
     who = player.get();
     if (!who) co_return;
     if (const engine::SceneObject* inside = caveEntry.get()) who->transform().setPosition(inside->transform().position());
     if (SherifStarChecker* door = sherifStarChecker.get()) startRoutine(door->BackToFirst());
     if (TutorialController* tutorial = TutorialController::instance)
         if (LinePositions* line = tutorial->LR_animal.get()) line->pos1 = player;
-    // Deleted whether or not the run to the cave wrote it: nothing may leave the lasso locked.
-    SavedProgress::deleteKey(SaveKeys::magarayakosuyor);
 }
 
 void EnterTheCave::onTriggerExit(engine::Volume& other) {
