@@ -1,6 +1,7 @@
 // Cost of navigation per frame: 1,000 agents walking on a 200 x 200 level with obstacles, through our
 // NavWorld and through Detour's crowd alone; the longest frame while a slid-away wall's area is
-// rebuilt, with the tiles built on worker threads and on the game thread; and the full build of the
+// rebuilt, with the tiles built on worker threads and on the game thread, and with a herd of the first
+// level's size, each beside the same walkers' frames without a change; and the full build of the
 // level at scene load.
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -13,6 +14,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <time.h>
 #include <vector>
 
 #include "NavWalkers.h"
@@ -49,49 +52,84 @@ void NavStepRaw(benchmark::State& state) {
 }
 BENCHMARK(NavStepRaw)->Iterations(kStepFrames)->Unit(benchmark::kMillisecond);
 
-// The longest and the median navigation step while a slid-away wall's tiles are rebuilt, per
-// setting of the rebuild threads (0: on the game thread).
-struct RebuildFrames {
-    double longest = -1.0;
-    double median = -1.0;
+// The longest and the median navigation step over the frames of a wall's slide and the rebuild after
+// it, by the clock and in the game thread's own processor time (which others' work on a shared machine
+// barely moves), per case.
+struct StepFigures {
+    double longest = -1.0, median = -1.0;        // the clock, ms
+    double longestCpu = -1.0, medianCpu = -1.0;  // the game thread's processor time, ms
 };
-std::map<int, RebuildFrames> rebuildFrames;
+std::map<std::string, StepFigures> rebuildFrames;
 
-// Slides the wall away over a second, as the expansion does, with the agents walking; the time of
-// the longest navigation step until every touched tile is rebuilt. The wall comes back untimed.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+StepFigures figures(std::vector<double> clock, std::vector<double> cpu) {
+    if (clock.empty()) return {};
+    std::sort(clock.begin(), clock.end());
+    std::sort(cpu.begin(), cpu.end());
+    return {clock.back(), clock[clock.size() / 2], cpu.back(), cpu[cpu.size() / 2]};
+}
+
+// The level's 1,000 walkers, the same with the tiles rebuilt on the game thread, and a herd of the
+// first level's size (about a hundred animals and customers).
+enum Case : int { kThreads, kGameThread, kLevelHerd };
+constexpr int kLevelAgents = 100;
+const char* const kCaseNames[] = {"threads", "game_thread", "level_herd"};
+
+Walkers& walkersOf(Case c) {
+    static Walkers levelHerd(kLevelAgents);
+    return c == kThreads ? walkers() : c == kGameThread ? walkersRebuildingInline() : levelHerd;
+}
+
+// Slides the wall away over a second, as the expansion does, with the agents walking, and times every
+// step until each touched tile is rebuilt (each frame 1/60 s long, as in the window); then the same number of steps with the wall standing where
+// it ended (`*_still`, what the same walkers cost without a rebuild). The wall comes back untimed.
 void NavRebuildLongestFrame(benchmark::State& state) {
-    const int workers = static_cast<int>(state.range(0));
-    Walkers& w = workers > 0 ? walkers() : walkersRebuildingInline();
+    const Case c = static_cast<Case>(state.range(0));
+    Walkers& w = walkersOf(c);
     engine::Transform& wall = w.wall->transform();
     int frames = 0;
-    std::vector<double> all;
-    double worst = 0.0;
+    std::vector<double> clock, cpu, stillClock, stillCpu;
+    // Paced as the window paces the game, a frame every 1/60 s: the tiles a step hands over have the
+    // rest of that frame to be built before the next step takes them, as they have in play.
+    auto timed = [&](std::vector<double>& onClock, std::vector<double>& onCpu) {
+        const double c0 = threadCpuMs();
+        const auto t0 = Clock::now();
+        w.frame();
+        const double took = msSince(t0);
+        onCpu.push_back(threadCpuMs() - c0);
+        onClock.push_back(took);
+        std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+        return took;
+    };
     for (auto _ : state) {
         double longest = 0.0;
         frames = 0;
         for (int f = 0; f < kSlideFrames || w.world->rebuilding(); ++f, ++frames) {
             const float t = std::min(1.0f, static_cast<float>(f + 1) / kSlideFrames);
             wall.setPosition(kWallHome + glm::vec3(kWallSlide * t, 0.0f, 0.0f));
-            const auto t0 = Clock::now();
-            w.frame();
-            const double took = msSince(t0);
-            longest = std::max(longest, took);
-            all.push_back(took);
+            longest = std::max(longest, timed(clock, cpu));
         }
-        worst = std::max(worst, longest);
         state.SetIterationTime(longest / 1000.0);
+        for (int f = 0; f < frames; ++f) timed(stillClock, stillCpu);
         wall.setPosition(kWallHome);
         do {
             w.frame();
         } while (w.world->rebuilding());
     }
-    std::sort(all.begin(), all.end());
     state.counters["frames"] = frames;
-    rebuildFrames[workers] = {worst, all.empty() ? -1.0 : all[all.size() / 2]};
+    state.counters["agents"] = w.world->agentCount();
+    rebuildFrames[kCaseNames[c]] = figures(clock, cpu);
+    rebuildFrames[std::string(kCaseNames[c]) + "_still"] = figures(stillClock, stillCpu);
 }
 BENCHMARK(NavRebuildLongestFrame)
-    ->Arg(engine::NavSettings{}.rebuildWorkers)
-    ->Arg(0)
+    ->Arg(kThreads)
+    ->Arg(kGameThread)
+    ->Arg(kLevelHerd)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
@@ -147,12 +185,16 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const double step = report.ms("NavStep/iterations:300");
     const double raw = report.ms("NavStepRaw/iterations:300");
-    const RebuildFrames threaded = rebuildFrames[engine::NavSettings{}.rebuildWorkers];
-    const RebuildFrames inline_ = rebuildFrames[0];
+    const StepFigures threaded = rebuildFrames["threads"];
+    const StepFigures inline_ = rebuildFrames["game_thread"];
+    const StepFigures still = rebuildFrames["threads_still"];
+    const StepFigures herd = rebuildFrames["level_herd"];
+    const StepFigures herdStill = rebuildFrames["level_herd_still"];
     const double rebuild = threaded.longest;
     const double fullOneCore = report.ms("NavFullBuild/1");
     const double full = report.ms("NavFullBuild/" + std::to_string(engine::NavSettings{}.buildWorkers));
-    if (step < 0 || raw < 0 || rebuild < 0 || inline_.longest < 0 || full < 0 || fullOneCore < 0) {
+    if (step < 0 || raw < 0 || rebuild < 0 || inline_.longest < 0 || still.longest < 0 || herd.longest < 0 ||
+        herdStill.longest < 0 || full < 0 || fullOneCore < 0) {
         std::printf("bench nav_step: missing\n");
         return 1;
     }
@@ -160,13 +202,28 @@ int main(int argc, char** argv) {
     std::printf("bench nav_step: %.3f ms\n", step);
     std::printf("bench nav_step_raw: %.3f ms\n", raw);
     std::printf("bench nav_layer_ratio: %.3f x\n", step / raw);
-    // The longest step against the median step of the same frames: what the rebuild adds to a frame.
+    // What the rebuild adds to a frame: the longest step against the median step of the same frames,
+    // and against the longest of as many steps of the same walkers without a change (`_raw`).
     std::printf("bench nav_rebuild_longest_frame: %.3f ms\n", rebuild);
+    std::printf("bench nav_rebuild_longest_frame_raw: %.3f ms\n", still.longest);
     std::printf("bench nav_rebuild_median_frame: %.3f ms\n", threaded.median);
     std::printf("bench nav_rebuild_hitch: %.3f ms\n", rebuild - threaded.median);
+    std::printf("bench nav_rebuild_added: %.3f ms\n", rebuild - still.longest);
+    std::printf("bench nav_rebuild_added_cpu: %.3f ms\n", threaded.longestCpu - still.longestCpu);
+    std::printf("bench nav_rebuild_longest_frame_cpu: %.3f ms\n", threaded.longestCpu);
+    std::printf("bench nav_rebuild_longest_frame_cpu_raw: %.3f ms\n", still.longestCpu);
+    std::printf("bench nav_rebuild_median_frame_cpu: %.3f ms\n", threaded.medianCpu);
+    std::printf("bench nav_rebuild_median_frame_cpu_raw: %.3f ms\n", still.medianCpu);
+    std::printf("bench nav_rebuild_hitch_cpu: %.3f ms\n", threaded.longestCpu - threaded.medianCpu);
     std::printf("bench nav_rebuild_longest_frame_game_thread: %.3f ms\n", inline_.longest);
     std::printf("bench nav_rebuild_median_frame_game_thread: %.3f ms\n", inline_.median);
     std::printf("bench nav_rebuild_hitch_game_thread: %.3f ms\n", inline_.longest - inline_.median);
+    std::printf("bench nav_rebuild_longest_frame_cpu_game_thread: %.3f ms\n", inline_.longestCpu);
+    std::printf("bench nav_rebuild_longest_frame_%d: %.3f ms\n", kLevelAgents, herd.longest);
+    std::printf("bench nav_rebuild_longest_frame_%d_raw: %.3f ms\n", kLevelAgents, herdStill.longest);
+    std::printf("bench nav_rebuild_added_%d: %.3f ms\n", kLevelAgents, herd.longest - herdStill.longest);
+    std::printf("bench nav_rebuild_longest_frame_cpu_%d: %.3f ms\n", kLevelAgents, herd.longestCpu);
+    std::printf("bench nav_rebuild_longest_frame_cpu_%d_raw: %.3f ms\n", kLevelAgents, herdStill.longestCpu);
     std::printf("bench nav_full_build: %.3f ms\n", full);
     return 0;
 }

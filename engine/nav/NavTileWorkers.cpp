@@ -2,7 +2,40 @@
 
 #include <algorithm>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+// On a machine with few cores the game's thread and the tile builds share them. Handed work, a
+// builder must not take the core from the thread that woke it (the step would stand still for a
+// scheduler slice, about a millisecond), and while both want a core the game's thread goes first: a
+// build takes the time the frame leaves over instead of stretching the frame. What a tile comes out
+// as, and the step it joins at, do not depend on when it was built.
+void yieldToTheGame() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // The batch class is never run ahead of the thread that wakes it.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    // Linux keeps a niceness per thread, under the thread's own id. A game started behind others
+    // already keeps its own place; a thread may not move itself ahead anyway.
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, self);
+    if (errno == 0 && now < NavTileWorkers::kNiceness) setpriority(PRIO_PROCESS, self, NavTileWorkers::kNiceness);
+#endif
+}
+
+}  // namespace
 
 NavTileWorkers::NavTileWorkers(const NavSettings& settings, int threads)
     : settings_(settings), threads_(std::max(1, threads)) {}
@@ -39,6 +72,7 @@ void NavTileWorkers::wait(const Batch& batch) {
 }
 
 void NavTileWorkers::run() {
+    yieldToTheGame();
     NavTileBuilder builder(settings_);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

@@ -29,6 +29,9 @@ public:
         std::vector<NavTileBuilder::Tile> built;     // one per tile; read only after wait()
     };
 
+    // How far behind the game's thread the builds run (a niceness: 0 equal, 19 last).
+    static constexpr int kNiceness = 10;
+
     // `threads` threads (at least one), started with the first batch.
     NavTileWorkers(const NavSettings& settings, int threads);
     // Lets a build under way finish, drops the batches not started, and joins the threads.

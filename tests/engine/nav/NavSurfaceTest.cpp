@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,7 +17,19 @@
 
 #include "NavLevel.h"
 #include "engine/nav/NavBox.h"
+#include "engine/nav/NavTileWorkers.h"
 #include "engine/nav/WalkableMesh.h"
+
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#endif
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -440,6 +453,58 @@ TEST(NavSurface, RebuiltTilesJoinAtAFixedStep) {
         EXPECT_EQ(level.nav.rebuilding(), c.workers > 0);
     }
 }
+
+#if defined(__linux__)
+// Field `n` (counted from 1) of a thread's stat line in /proc, for n past the name (which may hold
+// spaces and closes with the line's last parenthesis).
+int statField(const std::filesystem::path& stat, int n) {
+    std::ifstream in(stat);
+    std::string line;
+    std::getline(in, line);
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= n && rest >> field; ++i) {
+    }
+    return std::stoi(field);
+}
+constexpr int kNicenessField = 19;
+constexpr int kPolicyField = 41;
+
+// The tile builders sit behind the game's thread on the cores they share, so a rebuild fills the
+// time the frame leaves over rather than lengthening the frame; the thread that hands them work keeps
+// its place.
+TEST(NavSurface, TileBuildsRunBehindTheGameThread) {
+    const auto self = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int mine = getpriority(PRIO_PROCESS, self);
+    ASSERT_EQ(errno, 0);
+    if (mine >= NavTileWorkers::kNiceness) GTEST_SKIP() << "the test itself runs at niceness " << mine;
+
+    NavSettings settings;
+    settings.tileCells = 20;
+    NavTileWorkers workers(settings, 2);
+    NavTileWorkers::Batch batch;
+    batch.surfaces = {NavBox(glm::mat4(1.0f), glm::vec3(0.0f), glm::vec3(20.0f, 0.0f, 20.0f))};
+    batch.tiles = {{0, 0}, {-1, 0}, {0, -1}, {-1, -1}};
+    workers.submit(batch);
+    workers.wait(batch);
+    EXPECT_FALSE(batch.built[0].empty());
+
+    // Every builder thread is behind, in the class that never takes the core from the thread that
+    // woke it; the thread that handed the work over is as it was.
+    int behind = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == std::to_string(self)) continue;
+        const std::filesystem::path stat = task.path() / "stat";
+        if (statField(stat, kNicenessField) == NavTileWorkers::kNiceness && statField(stat, kPolicyField) == SCHED_BATCH)
+            ++behind;
+    }
+    EXPECT_EQ(behind, 2);
+    const std::string mineStat = "/proc/self/task/" + std::to_string(self) + "/stat";
+    EXPECT_EQ(statField(mineStat, kNicenessField), mine);
+    EXPECT_EQ(statField(mineStat, kPolicyField), sched_getscheduler(0));
+}
+#endif
 
 // Tiles built side by side make the same surface as tiles built one after another.
 TEST(NavSurface, BuildWorkersDoNotChangeTheResult) {
