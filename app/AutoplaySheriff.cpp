@@ -20,6 +20,7 @@ namespace {
 constexpr int kLookEvery = 30;        // frames between looks for the mission's places
 constexpr float kBehindTheFace = 1.5f;  // the cave floor starts this far behind the way in
 constexpr int kOpeningFrames = 8 * 60;  // the door opens in under 5 s; waited for at most 8 s of frames
+constexpr float kPutDown = 1.0f;        // the way in puts the player this near the cave's entry point
 }  // namespace
 
 void AutoplaySheriff::lookAround() {
@@ -33,7 +34,7 @@ void AutoplaySheriff::lookAround() {
     if (!ring_) ring_ = scene_.findComponent<game::AuctionDropAnimalPlace>(true);
 }
 
-bool AutoplaySheriff::inCave(const glm::vec3& at) const {
+bool AutoplaySheriff::beyondTheFace(const glm::vec3& at) const {
     const game::EnterTheCave* wayIn = wayIn_.get();
     const engine::SceneObject* inside = wayIn ? wayIn->caveEntry.get() : nullptr;
     if (!wayIn || !inside) return false;
@@ -71,7 +72,14 @@ void AutoplaySheriff::observe() {
         for (const engine::ObjectRef& animal : ring->AuctionAnimalList)
             if (caveAnimals_.count(keyOf(animal))) sold_.insert(keyOf(animal));
     const engine::SceneObject* player = scene_.findWithTag("Player");
-    const bool inside = player && inCave(player->transform().position());
+    const glm::vec3 at = player ? player->transform().position() : glm::vec3(0.0f);
+    // Beyond the rock face is not enough: a level's yard may reach past its line beside the cave (the
+    // first level's expansion does, with money lying there). He is in once the way in has put him down
+    // at the entry point, and stays in while he is beyond the face.
+    const game::EnterTheCave* wayIn = wayIn_.get();
+    const engine::SceneObject* entry = wayIn ? wayIn->caveEntry.get() : nullptr;
+    const bool putDown = entry && glm::distance(at, entry->transform().position()) < kPutDown;
+    const bool inside = player && beyondTheFace(at) && (wasInCave_ || putDown);
     if (inside && !wasInCave_) ++visits_;
     wasInCave_ = inside;
 }
@@ -83,7 +91,7 @@ engine::SceneObject* AutoplaySheriff::goal(const glm::vec3& at, bool carrying) {
     if (!lock || !wayIn) return nullptr;
     // Inside, the cave's golden animal is the only thing there is to do; until it shows, stay put
     // where he came in (clear of the guards).
-    if (inCave(at)) {
+    if (wasInCave_ && beyondTheFace(at)) {
         if (engine::SceneObject* animal = caveAnimal()) return animal;
         return wayIn->caveEntry.get();
     }

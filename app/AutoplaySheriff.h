@@ -46,7 +46,7 @@ private:
     using Key = std::pair<std::uint32_t, std::uint32_t>;
     static Key keyOf(const engine::ObjectRef& r) { return {r.index(), r.generation()}; }
     void lookAround();                          // finds the pen, the door, the way in and the ring
-    bool inCave(const glm::vec3& at) const;     // behind the rock face, on the cave floor
+    bool beyondTheFace(const glm::vec3& at) const;  // on the cave's side of the way in
     engine::SceneObject* caveAnimal() const;    // the newest golden animal of the cave still free
 
     engine::Scene& scene_;
@@ -59,7 +59,7 @@ private:
     std::set<Key> caveAnimals_;  // every golden animal the cave made
     std::set<Key> sold_;
     bool hadStar_ = false;
-    bool wasInCave_ = false;
+    bool wasInCave_ = false;     // on the cave floor, put there by the way in, as of the last look
     int openingFrames_ = 0;      // frames left to wait at the lock for the door the star opens
     int stars_ = 0;
     int visits_ = 0;
