@@ -172,8 +172,10 @@ protected:
 // What one run of the ring shows, frame by frame: the bidders' calls for bids, the winners with what
 // they took and where they sat, the bidder count, the pile.
 struct Watch {
+    std::vector<ObjectRef> seen;               // every bidder that sat at the ring, in the order first seen
     std::map<std::uint32_t, int> paddlesUp;    // by bidder slot: times it entered the paddle-up state
     std::map<std::uint32_t, std::string> was;  // by bidder slot: its state last frame
+    std::map<std::uint32_t, int> auctionsSat;  // by bidder slot: golden animals put up while it sat there
     std::vector<ObjectRef> winners;            // in the order they won
     std::vector<glm::vec3> seats;              // where each winner sat when it won
     std::vector<ObjectRef> taken;              // what each winner holds (read as soon as it holds it)
@@ -181,16 +183,21 @@ struct Watch {
     double auctioneerCalling = 0.0;            // seconds the auctioneer called bids
 };
 
-TEST_F(AuctionRing, EveryGoldenAnimalDroppedInOneEntryHasItsOwnAuctionPileWinnerAndReplacement) {
+TEST_F(AuctionRing, EveryGoldenAnimalDroppedHasItsOwnAuctionPileWinnerAndReplacement) {
     struct Case {
         const char* name;
-        std::vector<Enums> carried;  // bottom of the stack first
+        // One entry into the ring per list, each once the last one's auctions are over and their
+        // winners replaced; in each, what is carried, bottom of the stack first.
+        std::vector<std::vector<Enums>> entries;
     };
     const Case cases[] = {
-        {"one golden animal", {Enums::GoldenAnimal}},
-        {"two golden animals", {Enums::GoldenAnimal, Enums::GoldenAnimal}},
-        {"a golden animal under a sheep", {Enums::GoldenAnimal, Enums::Sheep}},
+        {"one golden animal", {{Enums::GoldenAnimal}}},
+        {"two golden animals in one entry", {{Enums::GoldenAnimal, Enums::GoldenAnimal}}},
+        {"a golden animal under a sheep", {{Enums::GoldenAnimal, Enums::Sheep}}},
+        // The second auction's bench holds the first winner's replacement: it bids like the rest.
+        {"a golden animal in each of two entries", {{Enums::GoldenAnimal}, {Enums::GoldenAnimal}}},
     };
+    constexpr int kEntryFrames = 17 * 60;  // the auctions, the replacements, the winners gone
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case starts with a fresh bench of bidders, nobody carried, and an empty pile.
@@ -203,61 +210,79 @@ TEST_F(AuctionRing, EveryGoldenAnimalDroppedInOneEntryHasItsOwnAuctionPileWinner
         walkOut();
         frames(2);
 
-        std::vector<ObjectRef> golden;
-        int goldenCount = 0;
-        for (Enums kind : c.carried) {
-            const ObjectRef a = carry(kind, kind == Enums::GoldenAnimal ? "Golden" + std::to_string(goldenCount++) : "Sheep");
-            if (kind == Enums::GoldenAnimal) golden.push_back(a);
-        }
-        frames(1);
-        walkIn();
-
         Watch w;
-        for (int f = 0; f < 17 * 60; ++f) {
-            frames(1);
-            w.fewestBidders = std::min(w.fewestBidders, auction->bidMans.size());
-            w.mostBidders = std::max(w.mostBidders, auction->bidMans.size());
-            if (machineOf(auction->AuctionMan).currentState() == "Calling") w.auctioneerCalling += kDt;
-            for (const ObjectRef& b : firstBidders) {
-                if (!b) continue;
-                const std::string& state = machineOf(b).currentState();
-                if (state == "PaddleUp" && w.was[b.index()] != "PaddleUp") ++w.paddlesUp[b.index()];
-                w.was[b.index()] = state;
-                const bool listed = std::find(w.winners.begin(), w.winners.end(), b) != w.winners.end();
-                if (!listed && std::find(auction->bidMans.begin(), auction->bidMans.end(), b) == auction->bidMans.end()) {
-                    w.winners.push_back(b);
-                    w.seats.push_back(b->transform().position());
-                    w.taken.emplace_back();
-                }
+        std::vector<ObjectRef> golden;       // every golden animal carried in, in the order stacked
+        std::vector<ObjectRef> takenOrder;   // the order the winners should take them: each entry newest first
+        std::size_t mostInOneEntry = 0, carriedOthers = 0;
+        int goldenCount = 0;
+        for (const std::vector<Enums>& entry : c.entries) {
+            std::vector<ObjectRef> inEntry;
+            for (Enums kind : entry) {
+                const bool isGolden = kind == Enums::GoldenAnimal;
+                const ObjectRef a = carry(kind, isGolden ? "Golden" + std::to_string(goldenCount++) : "Sheep");
+                if (isGolden) inEntry.push_back(a);
+                else ++carriedOthers;
             }
-            for (std::size_t i = 0; i < w.winners.size(); ++i)
-                if (!w.taken[i] && w.winners[i]) w.taken[i] = customerOf(w.winners[i])._animal_On_My_Hand;
+            golden.insert(golden.end(), inEntry.begin(), inEntry.end());
+            takenOrder.insert(takenOrder.end(), inEntry.rbegin(), inEntry.rend());
+            mostInOneEntry = std::max(mostInOneEntry, inEntry.size());
+            frames(1);
+            ASSERT_EQ(auction->bidMans.size(), static_cast<std::size_t>(kBidders)) << "a full bench before the entry";
+            for (const ObjectRef& b : auction->bidMans) w.auctionsSat[b.index()] += static_cast<int>(inEntry.size());
+            walkIn();
+
+            for (int f = 0; f < kEntryFrames; ++f) {
+                frames(1);
+                w.fewestBidders = std::min(w.fewestBidders, auction->bidMans.size());
+                w.mostBidders = std::max(w.mostBidders, auction->bidMans.size());
+                if (machineOf(auction->AuctionMan).currentState() == "Calling") w.auctioneerCalling += kDt;
+                for (const ObjectRef& b : auction->bidMans)
+                    if (std::find(w.seen.begin(), w.seen.end(), b) == w.seen.end()) w.seen.push_back(b);
+                for (const ObjectRef& b : w.seen) {
+                    if (!b) continue;
+                    const std::string& state = machineOf(b).currentState();
+                    if (state == "PaddleUp" && w.was[b.index()] != "PaddleUp") ++w.paddlesUp[b.index()];
+                    w.was[b.index()] = state;
+                    const bool listed = std::find(w.winners.begin(), w.winners.end(), b) != w.winners.end();
+                    if (!listed && std::find(auction->bidMans.begin(), auction->bidMans.end(), b) == auction->bidMans.end()) {
+                        w.winners.push_back(b);
+                        w.seats.push_back(b->transform().position());
+                        w.taken.emplace_back();
+                    }
+                }
+                for (std::size_t i = 0; i < w.winners.size(); ++i)
+                    if (!w.taken[i] && w.winners[i]) w.taken[i] = customerOf(w.winners[i])._animal_On_My_Hand;
+            }
+            walkOut();
+            frames(2);
         }
 
         const std::size_t n = golden.size();
         EXPECT_EQ(pile->moneys.size(), n * kPileAmount) << "one fixed-amount payment per golden animal";
         ASSERT_EQ(w.winners.size(), n) << "one winner per golden animal";
-        EXPECT_EQ(w.fewestBidders, static_cast<std::size_t>(kBidders) - n);
+        EXPECT_EQ(w.fewestBidders, static_cast<std::size_t>(kBidders) - mostInOneEntry);
         EXPECT_EQ(auction->bidMans.size(), static_cast<std::size_t>(kBidders)) << "every winner was replaced";
         EXPECT_EQ(w.mostBidders, static_cast<std::size_t>(kBidders));
-        EXPECT_GT(w.auctioneerCalling, 3.5) << "the auctioneer called the bids";
-        // Every bidder raised its paddle once per auction, the winners included.
-        for (const ObjectRef& b : firstBidders) {
+        EXPECT_GT(w.auctioneerCalling, 3.5 * static_cast<double>(c.entries.size())) << "the auctioneer called the bids";
+        // Every bidder raised its paddle once in each auction it sat through, the winners included.
+        EXPECT_GE(w.seen.size(), static_cast<std::size_t>(kBidders) + c.entries.size() - 1)
+            << "each later entry's bench holds the earlier winners' replacements";
+        for (const ObjectRef& b : w.seen) {
             const auto at = w.paddlesUp.find(b.index());
-            EXPECT_EQ(at == w.paddlesUp.end() ? 0 : at->second, static_cast<int>(n));
+            EXPECT_EQ(at == w.paddlesUp.end() ? 0 : at->second, w.auctionsSat[b.index()]) << "bidder slot " << b.index();
         }
-        // The newest animal went first, and each winner took exactly one.
-        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(w.taken[i], golden[n - 1 - i]) << "winner " << i;
+        // The newest animal of an entry went first, and each winner took exactly one.
+        for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(w.taken[i], takenOrder[i]) << "winner " << i;
         for (const ObjectRef& g : golden) EXPECT_FALSE(g) << "gone with its winner";
         EXPECT_TRUE(ring->AuctionAnimalList.empty());
         EXPECT_TRUE(goldenAnimals().empty()) << "no golden animal is left anywhere";
         for (const ObjectRef& w2 : w.winners) EXPECT_FALSE(w2) << "winners vanish 10 s after winning";
-        EXPECT_EQ(stack->itemsOnPlayer.size(), c.carried.size() - n) << "the rest stays on the stack";
+        EXPECT_EQ(stack->itemsOnPlayer.size(), carriedOthers) << "the rest stays on the stack";
         // The replacements: where the winners sat, turned to -86 degrees, children of the ring.
         std::vector<SceneObject*> fresh;
         for (const ObjectRef& b : auction->bidMans)
             if (std::find(firstBidders.begin(), firstBidders.end(), b) == firstBidders.end()) fresh.push_back(b.get());
-        ASSERT_EQ(fresh.size(), n);
+        ASSERT_FALSE(fresh.empty());
         for (SceneObject* b : fresh) {
             EXPECT_EQ(b->transform().parent(), &ringObject->transform());
             EXPECT_NEAR(b->transform().eulerAngles().y, 360.0f - 86.0f, 0.05f);
