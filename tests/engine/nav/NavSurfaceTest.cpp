@@ -491,13 +491,24 @@ TEST(NavSurface, TileBuildsRunBehindTheGameThread) {
     EXPECT_FALSE(batch.built[0].empty());
 
     // Every builder thread is behind, in the class that never takes the core from the thread that
-    // woke it; the thread that handed the work over is as it was.
-    int behind = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        if (task.path().filename() == std::to_string(self)) continue;
-        const std::filesystem::path stat = task.path() / "stat";
-        if (statField(stat, kNicenessField) == NavTileWorkers::kNiceness && statField(stat, kPolicyField) == SCHED_BATCH)
-            ++behind;
+    // woke it; the thread that handed the work over is as it was. A builder moves itself behind as it
+    // starts, and on a busy machine one may not have started yet when the other has built every tile:
+    // it is given a few seconds to get there.
+    const auto countBehind = [&] {
+        int behind = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            if (task.path().filename() == std::to_string(self)) continue;
+            const std::filesystem::path stat = task.path() / "stat";
+            if (statField(stat, kNicenessField) == NavTileWorkers::kNiceness &&
+                statField(stat, kPolicyField) == SCHED_BATCH)
+                ++behind;
+        }
+        return behind;
+    };
+    int behind = countBehind();
+    for (int tries = 0; behind < 2 && tries < 500; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        behind = countBehind();
     }
     EXPECT_EQ(behind, 2);
     const std::string mineStat = "/proc/self/task/" + std::to_string(self) + "/stat";
