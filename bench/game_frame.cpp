@@ -15,6 +15,7 @@
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/time/FrameLoop.h"
 #include "game/auction/AuctionController.h"
 #include "game/auction/AuctionDropAnimalPlace.h"
 #include "game/core/GameManager.h"
@@ -71,6 +72,8 @@ int main() {
     }
     std::vector<double> ms;
     ms.reserve(kMeasuredFrames);
+    // Each of the frame's hooks timed as well, to say what the frame is made of (two clock reads a hook).
+    scene.loop().setTiming(true);
     const int servedBefore = bot.customersServed();
     const int soldBefore = bot.goldenSold();
     const float ringMoneyBefore = bot.auctionMoney();
@@ -99,6 +102,14 @@ int main() {
     }
     const int soldMeasured = bot.goldenSold() - soldBefore;
     const float ringMoneyMeasured = bot.auctionMoney() - ringMoneyBefore;
+    scene.loop().setTiming(false);
+    double hooksTotal = 0.0;
+    for (const engine::FrameLoop::HookTime& h : scene.loop().timings()) hooksTotal += h.seconds;
+    for (const engine::FrameLoop::HookTime& h : scene.loop().timings()) {
+        if (h.seconds * 1e3 / kMeasuredFrames >= 0.001)
+            std::printf("  %-20s %.3f ms a frame on average (%.0f %%)\n", h.name.c_str(),
+                        h.seconds * 1e3 / kMeasuredFrames, 100.0 * h.seconds / hooksTotal);
+    }
     // Then a minute on the horse: whenever the cowboy is on foot and the horse stands at home, what he
     // carries is taken off stage and he is put into the horse; the bot rides on from there (catching,
     // riding in to get off). The busy ranch keeps a full-chain bot carrying for good otherwise.

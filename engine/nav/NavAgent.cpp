@@ -2,6 +2,7 @@
 
 #include <DetourCrowd.h>
 
+#include <cmath>
 #include <limits>
 #include <span>
 
@@ -52,6 +53,18 @@ bool NavAgent::setDestination(const glm::vec3& point) {
 }
 
 glm::vec3 NavAgent::destination() const { return hasDestination_ ? destination_ : transform().position(); }
+
+float NavAgent::remainingDistanceUpTo(float limit) const {
+    if (!hasDestination_) return 0.0f;
+    if (awaitingPath_ || !pathReady_) return std::numeric_limits<float>::infinity();
+    const dtCrowdAgent* ag = world_ ? world_->crowdAgent(*this) : nullptr;
+    if (!ag) return std::numeric_limits<float>::infinity();
+    // No walk on the surface is shorter than the straight line; the margin keeps float rounding in the
+    // sum of the path's legs from ever turning a walk within the limit into one beyond it.
+    const float least = glm::distance(glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]), destination_);
+    if (least > limit + 1e-3f + std::abs(limit) * 1e-4f) return least;
+    return remainingDistance();
+}
 
 float NavAgent::remainingDistance() const {
     constexpr float kUnknown = std::numeric_limits<float>::infinity();

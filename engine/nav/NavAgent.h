@@ -33,6 +33,9 @@ public:
     // Length of the walk left: along the path, plus the straight gap to the destination when the path
     // can only get near it. +infinity while the path is pending or none was found; 0 with no destination.
     float remainingDistance() const;
+    // remainingDistance() when it is at most `limit`; otherwise some length beyond `limit`. The straight
+    // line to the destination settles most checks ("there yet?") without walking the path's corners.
+    float remainingDistanceUpTo(float limit) const;
     // True from setDestination until the path has been worked out (at least until the next step).
     bool pathPending() const;
     // True once a path to the current destination has been worked out, also after arriving.

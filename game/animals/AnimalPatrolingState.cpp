@@ -24,7 +24,7 @@ void AnimalPatrolingState::onStateUpdate(engine::StateMachine& machine) {
     const AnimalController* animal = _animalController.get();
     if (animal && animal->isAnimalGettingCaught) machine.setBool(TagManager::RUNNING_BOOL_ANIM, true);
     if (time > 5.0f) machine.setBool(TagManager::WALKING_BOOL_ANIM, false);
-    if (a->remainingDistance() <= a->stoppingDistance) {
+    if (a->remainingDistanceUpTo(a->stoppingDistance) <= a->stoppingDistance) {
         const engine::SceneObject* centre = centrePoint.get();
         glm::vec3 point;
         if (centre && RandomPoint(machine, centre->transform().position(), range, point)) {

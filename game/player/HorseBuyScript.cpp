@@ -50,7 +50,7 @@ void HorseBuyScript::onTriggerEnter(engine::Volume& other) {
 void HorseBuyScript::onTick(float) {
     if (!isAgentMoving) return;
     engine::NavAgent* walker = agent.get();
-    if (!walker || walker->pathPending() || walker->remainingDistance() > walker->stoppingDistance) return;
+    if (!walker || walker->pathPending() || walker->remainingDistanceUpTo(walker->stoppingDistance) > walker->stoppingDistance) return;
     if (auto* volume = object().getComponent<engine::BoxVolume>()) volume->setEnabled(true);
     if (engine::StateMachine* m = anim.get()) m->setBool(TagManager::WALKING_BOOL_ANIM, false);
     if (engine::SceneObject* rider = horsePlayer.get()) rider->transform().setPosition(transform().position());

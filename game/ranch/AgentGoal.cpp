@@ -41,8 +41,8 @@ void AgentGoal::forget() { asked_ = false; }
 
 bool AgentGoal::Arrived(const engine::NavAgent& agent) {
     if (agent.pathPending()) return false;
-    const float left = agent.remainingDistance();
     const float stop = std::max(agent.stoppingDistance, kLeastStop);
+    const float left = agent.remainingDistanceUpTo(stop + kNudged);
     if (left <= stop) return true;
     return left <= stop + kNudged && glm::length(agent.velocity()) < kStanding;
 }

@@ -23,7 +23,7 @@ void CustomerGoingToShopState::onStateEnter(engine::StateMachine& machine) {
 
 void CustomerGoingToShopState::onStateUpdate(engine::StateMachine& machine) {
     const engine::NavAgent* a = agent.get();
-    if (a && !a->pathPending() && a->remainingDistance() < kWaypointReached) GoToNextPoint(machine);
+    if (a && !a->pathPending() && a->remainingDistanceUpTo(kWaypointReached) < kWaypointReached) GoToNextPoint(machine);
     const CustomerController* customer = _customerController.get();
     if (customer && customer->isBoughtAnimal) machine.setBool(TagManager::IS_ANIMAL_BOUGHT_BOOL_ANIM, true);
 }

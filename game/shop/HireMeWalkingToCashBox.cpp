@@ -34,7 +34,7 @@ void HireMeWalkingToCashBox::onStateUpdate(engine::StateMachine& machine) {
     const engine::NavAgent* a = agent.get();
     // An agent with no destination (it could not be given one yet) reads no walk left: not arrived.
     if (!a || !a->isActiveAndEnabled() || a->pathPending() || !a->hasPath()) return;
-    if (a->remainingDistance() <= std::max(a->stoppingDistance, kLeastStop)) machine.setTrigger(kAtCashBoxTrigger);
+    if (const float stop = std::max(a->stoppingDistance, kLeastStop); a->remainingDistanceUpTo(stop) <= stop) machine.setTrigger(kAtCashBoxTrigger);
 }
 
 void HireMeWalkingToCashBox::onStateExit(engine::StateMachine&) {

@@ -85,6 +85,37 @@ TEST(NavAgent, WalksAroundAnObstacle) {
     EXPECT_GT(level.nav.pathLength(glm::vec3(-9, 0, 0), glm::vec3(9, 0, 0)).value_or(0.0f), 19.0f);
 }
 
+// The short cut must answer every "within this far?" exactly as the full walk does, also where the walk
+// bends round a box and is much longer than the straight line.
+TEST(NavAgent, TheBoundedRemainingDistanceAgreesWithTheWholeWalkAtEveryLimit) {
+    NavLevel level;
+    level.ground(glm::vec3(0.0f), glm::vec2(30.0f, 30.0f));
+    level.obstacle(glm::vec3(0.0f), glm::vec3(6.0f, 2.0f, 12.0f));
+    NavAgent& agent = level.agent(glm::vec3(-6.0f, 0.0f, 0.0f));
+    EXPECT_EQ(agent.remainingDistanceUpTo(1.0f), 0.0f);  // no destination
+    ASSERT_TRUE(agent.setDestination(glm::vec3(6.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(agent.remainingDistanceUpTo(100.0f), std::numeric_limits<float>::infinity());  // pending
+    int checked = 0;
+    bool bent = false;
+    for (int frame = 0; frame < 60 * 20 && !(agent.hasPath() && agent.remainingDistance() <= 0.05f); ++frame) {
+        level.frames(1);
+        const float whole = agent.remainingDistance();
+        if (!std::isfinite(whole)) continue;
+        bent = bent || whole > glm::distance(agent.transform().position(), agent.destination()) + 2.0f;
+        for (const float limit : {0.0f, 0.05f, 0.5f, 2.0f, whole - 0.01f, whole, whole + 0.01f, 12.0f, 40.0f}) {
+            const float bounded = agent.remainingDistanceUpTo(limit);
+            if (whole <= limit) {
+                EXPECT_EQ(bounded, whole) << "limit " << limit << " at frame " << frame;
+            } else {
+                EXPECT_GT(bounded, limit) << "whole walk " << whole << " at frame " << frame;
+            }
+            ++checked;
+        }
+    }
+    EXPECT_TRUE(bent) << "the walk should go round the box";
+    EXPECT_GT(checked, 100);
+}
+
 TEST(NavAgent, CannotHeadForAPlaceOffTheSurface) {
     NavLevel level;
     level.ground(glm::vec3(0.0f), glm::vec2(10.0f, 10.0f));
