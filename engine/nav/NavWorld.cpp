@@ -335,7 +335,7 @@ dtCrowdAgentParams NavWorld::crowdParams(const NavAgent& agent, const dtCrowdAge
         if (std::isfinite(left)) speed = std::min(speed, std::sqrt(2.0f * p.maxAcceleration * std::max(left, 0.0f)));
     }
     p.maxSpeed = speed;
-    p.collisionQueryRange = p.radius * 8.0f;
+    p.collisionQueryRange = p.radius * 6.5f;
     p.pathOptimizationRange = p.radius * 12.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = kAgentFlags;
@@ -343,7 +343,8 @@ dtCrowdAgentParams NavWorld::crowdParams(const NavAgent& agent, const dtCrowdAge
         // Sampling velocities for an agent whose desired speed is zero can only pick zero, which is
         // also what it gets without: an agent standing still (waiting in a line, idling in an enclosure)
         // costs no avoidance.
-        p.updateFlags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+        p.updateFlags &= static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
+                                                      DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_ANTICIPATE_TURNS));
     }
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;

@@ -17,8 +17,8 @@ namespace game {
 // Its object is one switch (on or off); the line's drawing is the other (shown or hidden).
 class LinePositions : public engine::Component {
 public:
-    static constexpr float kReplanSeconds = 0.25f;  // the walk's corners are asked for again this often
-    static constexpr float kReplanMetres = 1.0f;    // or as soon as either end has moved this far
+    static constexpr float kReplanSeconds = 0.5f;   // the walk's corners are asked for again this often
+    static constexpr float kReplanMetres = 2.0f;    // or as soon as either end has moved this far
 
     engine::Ref<engine::LineRenderer> line;  // the line it draws
     engine::ObjectRef pos1;                  // the target anchor
