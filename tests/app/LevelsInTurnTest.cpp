@@ -1,7 +1,8 @@
 // The game as a player meets it: from a fresh store the bot plays the first level of the build list to
 // its goal, takes the reward round, and plays the second level to its goal in turn. Each level takes
 // under two hours of game time; the second opens with a chain of its own, none of it bought, and the
-// upgrades bought in the first; what "Score" holds is what the HUD shows at every frame.
+// upgrades bought in the first; what "Score" holds is what the HUD shows at every frame. The last level,
+// started from a store with the others finished, is played to its goal and leads to the second again.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -118,6 +119,45 @@ TEST(LevelsInTurn, TheBotCompletesTheFirstTwoLevelsInUnderTwoHoursEachAndStartsT
     }
     EXPECT_EQ(played[0].zonesBought, static_cast<int>(firstKeys.size())) << "the first level's whole chain";
     std::cout << "levels: " << bot.report().at("levels").dump() << "\n";
+}
+
+// The last level from a store with the first two finished and their upgrades kept: the bot plays it to
+// its goal, and moving on starts the next pass through the list at the second level, not the tutorial.
+TEST(LevelsInTurn, TheBotCompletesTheLastLevelAndTheNextPassStartsAtTheSecondLevel) {
+    auto store = engine::SettingsStore::openInMemory();
+    const game::SavedProgressAttachment attached(*store);
+    // What the bot carries out of the first level: capacity 5, the third upgrade at its top, speed 1.2.
+    game::SavedProgress::set(game::SaveKeys::Level, 2);
+    game::SavedProgress::set(game::SaveKeys::capacity, 5);
+    game::SavedProgress::set(game::SaveKeys::upgrade, 1.2f);
+    game::SavedProgress::set(game::SaveKeys::jump, "3");
+    game::SavedProgress::mark(game::SaveKeys::jumpingFull);
+    app::GameSession session(LARIAT_SOURCE_DIR "/assets", 11);
+    session.startAndSettle(static_cast<float>(kFrame));
+    engine::Scene& scene = session.scene();
+    const int last = static_cast<int>(session.scenes().sceneCount()) - 1;
+    ASSERT_GE(last, 2) << "a build list of three levels or more";
+    ASSERT_EQ(session.scenes().activeSceneIndex(), last);
+    const std::vector<std::string> keys = zoneKeys(scene);
+    ASSERT_FALSE(keys.empty());
+    ASSERT_EQ(boughtOf(keys), 0) << "the last level starts fresh";
+    app::AutoplayBot bot(scene);
+
+    const double from = scene.clock().time();
+    for (long frame = 0; session.scenes().activeSceneIndex() == last; ++frame) {
+        bot.step();
+        scene.frame(kFrame);
+        ASSERT_EQ(hudText(scene), game::UIManager::NumberText(store->getFloat(game::SaveKeys::Score.name)))
+            << "frame " << frame;
+        ASSERT_LT(scene.clock().time() - from, kLevelLimit + 60.0) << "not done in two hours: " << bot.report().dump();
+    }
+    ASSERT_EQ(bot.levelsPlayed().size(), 1u);
+    EXPECT_EQ(bot.levelsPlayed()[0].scene, last);
+    EXPECT_EQ(bot.levelsPlayed()[0].zonesBought, static_cast<int>(keys.size())) << "the whole chain";
+    EXPECT_EQ(game::SavedProgress::get(game::SaveKeys::LoopCount), 1);
+    EXPECT_EQ(game::SavedProgress::get(game::SaveKeys::Level), last + 1);
+    EXPECT_EQ(session.scenes().activeSceneIndex(), 1) << "the next pass leaves the tutorial out";
+    std::cout << "last level: " << bot.report().at("levels").dump() << "\n";
 }
 
 }  // namespace
