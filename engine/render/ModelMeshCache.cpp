@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/HiddenTriangles.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace engine {
@@ -14,6 +15,12 @@ void append(std::string& key, const T& value) {
     char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
     key.append(bytes, sizeof(T));
+}
+
+MeshData shapeOf(PartShape shape, MeshDetail detail, const glm::mat4& local, const glm::vec4& color) {
+    MeshData m;
+    MeshBuilder::addShape(m, shape, detail, local, color);
+    return m;
 }
 
 }  // namespace
@@ -42,14 +49,21 @@ ModelMesh ModelMeshCache::build(std::span<const ModelPart> parts) {
     for (int d = 0; d < kMeshDetailCount; ++d) {
         const auto detail = static_cast<MeshDetail>(d);
         MeshData& rigid = mesh.rigid[static_cast<std::size_t>(d)];
-        // Shadow casters first, so the shadow pass draws a leading run of the same buffer.
+        // Shadow casters first, so the shadow pass draws a leading run of the same buffer. The still
+        // parts all move as one, so any of them may hide another's inside.
+        HiddenTriangles pieces;
+        std::size_t casting = 0;  // the leading pieces that cast
         for (const bool casters : {true, false}) {
             for (const ModelPart& p : parts) {
                 if (p.role != PartRole::None || p.castShadows != casters) continue;
                 if (detail == MeshDetail::Low && !p.showFar) continue;
-                MeshBuilder::addShape(rigid, p.shape, detail, p.localMatrix(), p.color);
+                pieces.add(shapeOf(p.shape, detail, p.localMatrix(), p.color), 0, casters);
+                if (casters) ++casting;
             }
-            if (casters) mesh.rigidCasterIndices[static_cast<std::size_t>(d)] = rigid.indices.size();
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            pieces.appendVisible(i, rigid);
+            if (i + 1 == casting) mesh.rigidCasterIndices[static_cast<std::size_t>(d)] = rigid.indices.size();
         }
     }
 
@@ -67,18 +81,24 @@ ModelMesh ModelMeshCache::build(std::span<const ModelPart> parts) {
     for (int d = 0; d < kMeshDetailCount; ++d) {
         const auto detail = static_cast<MeshDetail>(d);
         MeshData& posed = mesh.posedMesh[static_cast<std::size_t>(d)];
+        // Every pose moves the parts of one role alike (one joint, one turn), so only a part of the
+        // same role may hide another's inside.
+        HiddenTriangles pieces;
+        std::size_t casting = 0;  // the leading pieces that cast
+        std::vector<std::uint16_t> slots;
         for (const bool casters : {true, false}) {
             for (std::size_t slot = 0; slot < mesh.posed.size(); ++slot) {
                 const PosedPart& p = mesh.posed[slot];
                 if ((p.castShadows && p.showFar) != casters) continue;
                 if (detail == MeshDetail::Low && !p.showFar) continue;
-                const std::size_t first = posed.vertices.size();
-                MeshBuilder::addShape(posed, p.shape, detail, p.local, p.color);
-                for (std::size_t v = first; v < posed.vertices.size(); ++v) {
-                    posed.vertices[v].slot = static_cast<std::uint16_t>(slot);
-                }
+                pieces.add(shapeOf(p.shape, detail, p.local, p.color), static_cast<int>(parts[p.part].role), casters);
+                slots.push_back(static_cast<std::uint16_t>(slot));
+                if (casters) ++casting;
             }
-            if (casters) mesh.posedCasterIndices[static_cast<std::size_t>(d)] = posed.indices.size();
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            pieces.appendVisible(i, posed, slots[i]);
+            if (i + 1 == casting) mesh.posedCasterIndices[static_cast<std::size_t>(d)] = posed.indices.size();
         }
     }
     // Swinging limbs reach a little beyond the model's resting box.
