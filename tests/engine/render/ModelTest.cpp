@@ -8,6 +8,7 @@
 #include "engine/anim/StateGraphLibrary.h"
 #include "engine/anim/StateMachine.h"
 #include "engine/render/InstanceCollector.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/Model.h"
 #include "engine/render/ModelSystem.h"
 #include "engine/scene/Scene.h"
@@ -129,6 +130,28 @@ TEST(ModelMeshCache, PosedPartsMakeOneMeshWhoseCornersNameTheirPartCastersFirst)
         }
     }
     EXPECT_EQ(mesh.posedMesh[1].triangleCount(), 24u * 3 + 20u * 4) << "low: body, head and tail balls, four legs, no eye";
+}
+
+TEST(ModelMeshCache, OnlyPartsMovedAlikeLeaveOutWhatTheyBuryInEachOther) {
+    // A ball pressed into the body and a leg's top inside it: the same role hides, another does not.
+    const std::vector<ModelPart> parts = {
+        render_test::part(PartShape::Sphere, {0, 0.75f, 0}, {1, 0.8f, 1.2f}, PartRole::Body),
+        render_test::part(PartShape::Sphere, {0, 0.8f, 0.1f}, {0.6f, 0.5f, 0.6f}, PartRole::Body),
+        render_test::part(PartShape::Box, {0, 0.6f, 0}, {0.1f, 0.1f, 0.1f}, PartRole::LegFrontLeft),
+        render_test::part(PartShape::Box, {0, 0.6f, 0}, {0.1f, 0.1f, 0.1f}),
+        render_test::part(PartShape::Box, {0, 0.6f, 0}, {0.3f, 0.3f, 0.3f}),
+    };
+    const ModelMesh mesh = ModelMeshCache::build(parts);
+    for (int d = 0; d < kMeshDetailCount; ++d) {
+        const auto detail = static_cast<MeshDetail>(d);
+        std::vector<std::size_t> perSlot(mesh.posed.size(), 0);
+        const MeshData& posed = mesh.posedMesh[static_cast<std::size_t>(d)];
+        for (std::size_t i = 0; i < posed.indices.size(); i += 3) ++perSlot[posed.vertices[posed.indices[i]].slot];
+        EXPECT_EQ(perSlot[0], MeshBuilder::triangleCount(PartShape::Sphere, detail));
+        EXPECT_EQ(perSlot[1], 0u) << "the inner ball of the body";
+        EXPECT_EQ(perSlot[2], 12u) << "the leg swings on its own";
+        EXPECT_EQ(mesh.rigid[static_cast<std::size_t>(d)].triangleCount(), 12u) << "the small still box inside the larger";
+    }
 }
 
 TEST(Models, HundredsOfAnimalsOfAFewKindsMakeAFewGroups) {
