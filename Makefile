@@ -1,5 +1,8 @@
 # The two set-up commands of README.md, plus benchmarks.
 BUILD ?= build
+# The web build (make web), which the suite's browser test loads when it is there.
+WEB_BUILD ?= build-web
+export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -9,7 +12,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > /dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DLARIAT_WEB_BUILD=$(abspath $(WEB_BUILD)) > /dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -19,6 +22,7 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@bash scripts/web-test.sh $(WEB_BUILD) --why-skipped
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of its
 # own (docs/testing.md).
@@ -53,11 +57,9 @@ clean:
 
 # The game in a browser (docs/web.md): WEB_BUILD/index.html and its files, built with Debian's
 # emscripten on libraries it compiles for wasm first (scripts/web-deps.sh). web-serve serves them on
-# 127.0.0.1 (WEB_PORT) with the headers the page's threads need.
-WEB_BUILD ?= build-web
+# 127.0.0.1 (WEB_PORT) with the headers the page's threads need; web-test runs the browser test alone.
 WEB_PORT ?= 8000
-export NODE_PATH := /usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
-.PHONY: web web-serve
+.PHONY: web web-serve web-test
 web:
 	@bash scripts/web-deps.sh $(WEB_BUILD)/deps
 	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
@@ -65,3 +67,6 @@ web:
 
 web-serve: web
 	python3 scripts/web-serve.py $(WEB_BUILD) $(WEB_PORT)
+
+web-test: web
+	LARIAT_WEB_TEST_REQUIRED=1 bash scripts/web-test.sh $(WEB_BUILD)

@@ -26,7 +26,7 @@ engine::ComponentRegistry& registered(engine::ComponentRegistry& registry) {
 }
 }  // namespace
 
-GameSession::GameSession(const std::filesystem::path& assets, std::uint64_t seed)
+GameSession::GameSession(const std::filesystem::path& assets, std::uint64_t seed, LevelCheck check)
     : scene_(seed),
       library_(assets, registered(registry_), scene_),
       scenes_(library_, scene_, library_.readBuildList()),
@@ -35,11 +35,14 @@ GameSession::GameSession(const std::filesystem::path& assets, std::uint64_t seed
     engine::StateGraphLibrary& graphs = scene_.system<engine::StateGraphLibrary>();
     game::registerGameStateCallbacks(graphs.callbacks());
     graphs.useAssets(library_);
-    scenes_.validateBuildList();  // a broken later level is refused now, not when the player gets there
+    // A broken later level is refused now, not when the player gets there.
+    if (check == LevelCheck::AtOnce) checkLevels();
     // Each level's walkable surface is built as it loads, so its first frame has it whole.
     engine::NavWorld& nav = scene_.system<engine::NavWorld>();
     scenes_.sceneLoaded.add(&nav, [&nav](int) { nav.build(); });
 }
+
+void GameSession::checkLevels() { scenes_.validateBuildList(); }
 
 void GameSession::start() {
     if (launchScene_.empty()) {

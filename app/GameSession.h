@@ -16,8 +16,16 @@ namespace app {
 // run and the benchmarks all start from one of these.
 class GameSession {
 public:
-    // Throws engine::AssetError when the assets folder or its build list is unusable.
-    GameSession(const std::filesystem::path& assets, std::uint64_t seed);
+    // When every level of the build list is checked: as the session is made, or when checkLevels() is
+    // called (the browser page, which shows its first picture first).
+    enum class LevelCheck { AtOnce, Later };
+
+    // Throws engine::AssetError when the assets folder or its build list is unusable, or (checked at
+    // once) a level of it is broken.
+    GameSession(const std::filesystem::path& assets, std::uint64_t seed, LevelCheck check = LevelCheck::AtOnce);
+
+    // Reads every level of the build list through; throws engine::AssetError naming the first broken one.
+    void checkLevels();
 
     // Opens the launch scene (the interface layer and the bootstrap), which loads the saved level at the
     // end of its first frame; without a launch scene, loads the first level at once.

@@ -12,6 +12,6 @@ done
 web=${WEB_BUILD:-build-web}
 if [ -f "$web/index.html" ] && [ -d "$web/browser-test/node_modules/puppeteer-core" ]; then
   echo "== web"
-  node tests/web/browser-test.mjs "$PWD" "$PWD/$web" start || status=1
+  node tests/web/browser-test.mjs "$PWD" "$PWD/$web" start rate || status=1
 fi
 exit $status

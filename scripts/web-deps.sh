@@ -16,16 +16,17 @@ export DEBIAN_FRONTEND=noninteractive
 # source than Debian does not look for on its own.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-packages=(emscripten chromium-headless-shell dpkg-dev xz-utils tcl nodejs fonts-dejavu-core)
+packages=(emscripten chromium-headless-shell dpkg-dev xz-utils tcl fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-updated=0
+# The browser test's driver runs under node and comes from npm; a node from elsewhere may bring its own.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "web: installing ${missing[*]}"
   "${as_root[@]}" apt-get update -qq
-  updated=1
   "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
@@ -37,9 +38,8 @@ if ! apt-get source --print-uris -qq libsdl2 >/dev/null 2>&1; then
   else
     grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | "${as_root[@]}" tee "${debian_source_list%.sources}.list" >/dev/null
   fi
-  updated=0
+  "${as_root[@]}" apt-get update -qq
 fi
-[ "$updated" -eq 1 ] || "${as_root[@]}" apt-get update -qq
 
 # apt-get source unpacks NAME-VERSION/ into the working folder; the newest such folder is the one.
 source_of() {
@@ -55,8 +55,13 @@ source_of() {
 }
 
 # Every library is compiled as the game is: with threads (the game's helper threads run as workers)
-# and with exceptions.
-web_flags="-pthread -fexceptions -O2"
+# and with the browser's own exceptions (app/web/WebLibraries.cmake says why); a prefix built with other
+# flags is built again.
+web_flags="-pthread -fwasm-exceptions -O2"
+if [ "$(cat "$prefix/.flags" 2>/dev/null)" != "$web_flags" ]; then
+  rm -f "$prefix"/.built-*
+  echo "$web_flags" > "$prefix/.flags"
+fi
 
 cmake_web() {
   local name="$1" src="$2"; shift 2

@@ -9,12 +9,16 @@ foreach(lib SDL2 sqlite3 BulletCollision LinearMath Recast Detour DetourCrowd De
 endforeach()
 
 # Everything, ours and theirs, is compiled with threads (the game's helper threads run as web
-# workers), exceptions, and the tail calls the timed routines' symmetric transfer needs.
-add_compile_options(-pthread -fexceptions -mtail-call)
+# workers), exceptions, and the tail calls the timed routines' symmetric transfer needs. The exceptions
+# are the browser's own: emscripten's older kind sends every call that may throw through a script
+# helper: with it the first picture came 0.2 to 0.6 s later (of about 3 s on a loaded machine) and the
+# code was a tenth bigger.
+set(LARIAT_WEB_EXCEPTIONS -fwasm-exceptions CACHE STRING "How thrown exceptions are compiled for wasm")
+add_compile_options(-pthread ${LARIAT_WEB_EXCEPTIONS} -mtail-call)
 # Clang 14 finds coroutines under std::experimental only (app/web/compat/coroutine) and says so each
 # time; it also takes a timed routine that starts itself again for a function that calls itself forever.
 set(LARIAT_WEB_WARNINGS -Wno-deprecated-experimental-coroutine -Wno-infinite-recursion)
-add_link_options(-pthread -fexceptions -mtail-call)
+add_link_options(-pthread ${LARIAT_WEB_EXCEPTIONS} -mtail-call)
 # The C++ library's gaps (app/web/compat): first on the include path, for every target.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/app/web/compat)
 

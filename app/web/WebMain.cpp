@@ -48,6 +48,7 @@ EMSCRIPTEN_KEEPALIVE const char* lariat_web_state() {
 }
 
 int main(int argc, char** argv) {
+    const double mainAt = emscripten_get_now();
     std::vector<std::string> args;
     double figuresAt = 0.0;
     for (int i = 1; i < argc; ++i) {
@@ -66,19 +67,25 @@ int main(int argc, char** argv) {
     }
     options->seconds = figuresAt;
     // The store's file must be read from the browser's storage before the game may look at it.
-    engine::PersistentFolder::open(kSaveFolder, [options = *options](const std::string& refusal) {
+    engine::PersistentFolder::open(kSaveFolder, [options = *options, mainAt](const std::string& refusal) {
         if (!refusal.empty()) {
             refuse(std::string("the saved game cannot be opened: ") + refusal);
             return;
         }
         theRun() = std::make_unique<app::WebRun>(options);
+        theRun()->mark("main", mainAt);
         std::string why;
         if (!theRun()->start(std::string(kSaveFolder) + "/settings.db", why)) {
             refuse(why);
             theRun().reset();
             return;
         }
-        engine::WebPage::runFrames([] { theRun()->frame(); });
+        engine::WebPage::runFrames([] {
+            std::string problem;
+            if (theRun()->frame(problem)) return;
+            refuse(problem);
+            engine::WebPage::stopFrames();
+        });
     });
     return 0;
 }

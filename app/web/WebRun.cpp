@@ -50,6 +50,7 @@ WebRun::WebRun(Options options) : options_(std::move(options)) {}
 WebRun::~WebRun() = default;
 
 bool WebRun::start(const std::string& storePath, std::string& error) {
+    mark("saveRead", emscripten_get_now());
     try {
         store_ = engine::SettingsStore::openFile(storePath, kGameIdentity);
     } catch (const engine::StoreError& e) {
@@ -60,12 +61,16 @@ bool WebRun::start(const std::string& storePath, std::string& error) {
     store_->setAfterCommit([] { engine::PersistentFolder::flush(); });
     attached_ = std::make_unique<game::SavedProgressAttachment>(*store_);
     try {
-        session_ = std::make_unique<GameSession>("/assets", options_.seed);
+        // Every level is checked once the first picture is up: reading them all through takes the page
+        // longer than the first level does.
+        session_ = std::make_unique<GameSession>("/assets", options_.seed, GameSession::LevelCheck::Later);
+        mark("sessionMade", emscripten_get_now());
         if (session_->scenes().sceneCount() == 0) {
             error = "/assets/scenes/build.json: the build list names no scene";
             return false;
         }
         session_->start();
+        mark("levelLoaded", emscripten_get_now());
         session_->setDebugTools(options_.debug);
         engine::Scene& scene = session_->scene();
         if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(scene);
@@ -80,6 +85,7 @@ bool WebRun::start(const std::string& storePath, std::string& error) {
         sound_ = std::make_unique<engine::SdlAudio>(scene.system<engine::Audio>());
         vibration_ = std::make_unique<engine::WebVibration>(scene.system<engine::Vibration>());
         engine::WebPage::startSoundOnFirstTouch();
+        mark("canvasReady", emscripten_get_now());
     } catch (const std::exception& e) {
         error = std::string("the game could not start: ") + e.what();
         return false;
@@ -98,7 +104,19 @@ void WebRun::pause(bool paused) {
     if (!paused) lastFrameAt_ = emscripten_get_now();
 }
 
-void WebRun::frame() {
+void WebRun::mark(const char* name, double at) { marks_.emplace_back(name, at); }
+
+bool WebRun::frame(std::string& error) {
+    if (frames_ == 1 && !levelsChecked_) {
+        levelsChecked_ = true;
+        try {
+            session_->checkLevels();
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+        mark("levelsChecked", emscripten_get_now());
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         window_->handle(e);
@@ -106,28 +124,48 @@ void WebRun::frame() {
     }
     // A hidden tab gets no frames at all from most browsers; those that still call are told to wait.
     pause(engine::WebPage::hidden());
-    if (paused_) return;
+    if (paused_) return true;
 
     engine::Scene& scene = session_->scene();
     window_->updateDisplay(scene.system<engine::Display>());
     const double now = emscripten_get_now();
-    const double dt = bot_ ? kBotFrame : std::min((now - lastFrameAt_) / 1000.0, kLongestFrame);
+    const double elapsed = std::min((now - lastFrameAt_) / 1000.0, kLongestFrame);
     lastFrameAt_ = now;
-    input_->update();
-    if (bot_) bot_->step();
-    scene.frame(static_cast<float>(dt));
+    if (bot_) {
+        // The drawing is what costs in a browser, not the game: a page that draws 20 times a second
+        // still plays the bot's minute in a minute, on the very steps a faster page takes.
+        owedSeconds_ += elapsed;
+        int steps = std::max(1, static_cast<int>(owedSeconds_ / kBotFrame));
+        owedSeconds_ = std::max(0.0, owedSeconds_ - steps * kBotFrame);
+        for (; steps > 0; --steps) step(kBotFrame);
+    } else {
+        step(elapsed);
+    }
+    if (frames_ == 0) mark("firstStepped", emscripten_get_now());
     const glm::ivec2 size = window_->drawableSize();
     renderer_->render(size.x, size.y);
     window_->present();
 
     ++frames_;
-    if (firstFrameAt_ < 0.0) firstFrameAt_ = now;
+    if (firstFrameAt_ < 0.0) {
+        firstFrameAt_ = emscripten_get_now();
+        mark("firstFrame", firstFrameAt_);
+    }
     ++rateFrames_;
     if (now - rateFrom_ >= 1000.0) {
         framesPerSecond_ = rateFrames_ * 1000.0 / (now - rateFrom_);
         rateFrom_ = now;
         rateFrames_ = 0;
     }
+    return true;
+}
+
+void WebRun::step(double dt) {
+    engine::Scene& scene = session_->scene();
+    input_->update();
+    if (bot_) bot_->step();
+    scene.frame(static_cast<float>(dt));
+    ++steps_;
     if (figures_.empty() && bot_ && options_.seconds > 0.0 && scene.clock().time() >= options_.seconds) takeFigures();
 }
 
@@ -135,14 +173,16 @@ void WebRun::takeFigures() {
     bot_->observe();
     nlohmann::json figures = {{"seed", options_.seed},
                               {"seconds", session_->scene().clock().time()},
-                              {"frames", frames_},
+                              {"steps", steps_},
                               {"autoplay", bot_->report()}};
     if (const game::UIManager* ui = game::UIManager::Instance) figures["balance"] = ui->inGameScore;
     figures_ = figures.dump();
 }
 
 std::string WebRun::state() const {
-    nlohmann::json s = {{"frames", frames_}, {"fps", framesPerSecond_}, {"firstFrameMs", firstFrameAt_}};
+    nlohmann::json s = {{"frames", frames_}, {"steps", steps_}, {"fps", framesPerSecond_}, {"firstFrameMs", firstFrameAt_}};
+    nlohmann::json& start = s["start"] = nlohmann::json::object();
+    for (const auto& [name, at] : marks_) start[name] = at;
     if (!session_) return s.dump();
     engine::Scene& scene = session_->scene();
     s["seconds"] = scene.clock().time();

@@ -57,4 +57,22 @@ TEST(ShippedAssets, TheGameWillNotStartWithABrokenSecondLevel) {
     }
 }
 
+// Checked later (the browser page, once its first picture is up), the same broken level lets the first
+// one start and play, and is refused with the same message when the check comes.
+TEST(ShippedAssets, ABrokenSecondLevelCheckedLaterIsRefusedWhenTheCheckComes) {
+    assets_test::ScratchFolder copy("lariat-shipped");
+    std::filesystem::copy(LARIAT_SOURCE_DIR "/assets", copy.path(), std::filesystem::copy_options::recursive);
+    copy.write("scenes/valley.json", "{ \"objects\": [ \x01\x7f\xfe garbage");
+    app::GameSession session(copy.path(), 1, app::GameSession::LevelCheck::Later);
+    session.startAndSettle(1.0f / 60.0f);
+    ASSERT_EQ(session.scenes().activeSceneIndex(), 0) << "the first level stands";
+    try {
+        session.checkLevels();
+        ADD_FAILURE() << "the broken level passed the check";
+    } catch (const engine::AssetError& e) {
+        EXPECT_EQ(e.file(), "scenes/valley.json") << e.what();
+        EXPECT_GT(e.line(), 0) << e.what();
+    }
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // Usage: node browser-test.mjs REPO WEB_BUILD [PHASE...]; phases: play (two loads with one seed give
 // the same figures, and the bot catches, pens and sells; the canvas is a real picture; a reload keeps
 // the saved balance; a second tab is refused), drag (a drag on the canvas walks the cowboy), start
-// (prints the bench figures web_download_kb and web_first_frame_ms). Exits 1 on the first failure.
+// (prints the bench figures web_download_kb and web_first_frame_ms, and what the start was made of), rate
+// (bench web_fps: frames a second with the bot playing at 540 x 960). Exits 1 on the first failure,
+// with every browser it started closed.
 import {spawn} from 'node:child_process';
 import {createRequire} from 'node:module';
 import fs from 'node:fs';
@@ -15,9 +17,22 @@ const phases = asked.length ? asked : ['play', 'drag'];
 const require = createRequire(path.join(webBuild, 'browser-test', 'node_modules', 'x.js'));
 const puppeteer = require('puppeteer-core');
 const seconds = Number(process.env.LARIAT_WEB_TEST_SECONDS || 60);
+const startMoney = 10;  // what every launch adds to the balance
+
+const browsers = new Set();
+let server = null;
+
+// Everything this run started goes with it, on a failure too: a browser left behind would keep the
+// test's output open and its machine busy.
+function stopAll() {
+    for (const browser of browsers) browser.process()?.kill('SIGKILL');
+    browsers.clear();
+    server?.kill();
+}
 
 function fail(why) {
     console.error('FAIL: ' + why);
+    stopAll();
     process.exit(1);
 }
 
@@ -38,12 +53,12 @@ function chromium() {
 }
 
 async function serve() {
-    const server = spawn('python3', [path.join(repo, 'scripts', 'web-serve.py'), webBuild, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
+    server = spawn('python3', [path.join(repo, 'scripts', 'web-serve.py'), webBuild, '0'], {stdio: ['ignore', 'pipe', 'inherit']});
     const url = await new Promise((resolve, reject) => {
         server.stdout.once('data', (d) => resolve(String(d).trim()));
         server.once('exit', () => reject(new Error('web-serve.py stopped')));
     });
-    return {server, url};
+    return url;
 }
 
 // A browser of its own, with a fresh profile: its storage is the save.
@@ -52,9 +67,20 @@ async function launch(profile) {
                   '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
                   '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling',
                   '--disable-renderer-backgrounding', `--user-data-dir=${profile}`];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    return puppeteer.launch({executablePath: chromium(), headless: true, args, defaultViewport: {width: 540, height: 960}});
+    if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium's sandbox refuses to run as root
+    const browser = await puppeteer.launch({executablePath: chromium(), headless: true, args, protocolTimeout: 600000,
+                                            defaultViewport: {width: 540, height: 960}});
+    browsers.add(browser);
+    return browser;
 }
+
+async function close(browser) {
+    browsers.delete(browser);
+    await browser.close();
+}
+
+// The bot's report counts catches and pens by kind.
+const total = (byKind) => Object.values(byKind || {}).reduce((sum, n) => sum + n, 0);
 
 async function open(browser, url) {
     const page = await browser.newPage();
@@ -77,7 +103,8 @@ async function waitFor(page, what, test, timeoutSeconds) {
     }
 }
 
-// The saved file is copied out after each commit; it is settled once no copy has finished for a while.
+// The saved file is copied out after each commit; it is settled once no copy has finished for a while
+// (a page that writes only at its start).
 async function settled(page) {
     let last = -1;
     for (;;) {
@@ -146,7 +173,8 @@ async function play(url) {
     const [a, b] = runs;
     check(JSON.stringify(a.figures) === JSON.stringify(b.figures), 'two loads with one seed give the same figures');
     const bot = a.figures.autoplay;
-    check(bot.caught > 0 && bot.penned > 0, `the bot catches and pens (${bot.caught} caught, ${bot.penned} penned)`);
+    check(total(bot.caught) > 0 && total(bot.penned) > 0,
+          `the bot catches and pens (${JSON.stringify(bot.caught)} caught, ${JSON.stringify(bot.penned)} penned)`);
     check(bot.customersServed > 0 && bot.moneyEarned > 0,
           `the bot sells (${bot.customersServed} customers served, ${bot.moneyEarned} earned)`);
 
@@ -172,13 +200,17 @@ async function play(url) {
     check(/another tab/.test(refused), `a second tab is refused ("${refused}")`);
     await second.close();
 
-    // The saved balance outlives the page.
+    // The saved balance outlives the page: a load adds the start money to what the last one saved. The
+    // bot's page goes on writing as it plays, so it is first loaded again for play by hand, which
+    // writes only at its start; the reload after that must find that balance saved.
+    await a.page.goto(url, {waitUntil: 'load'});
+    await waitFor(a.page, 'the page again without the bot', (x) => x.frames > 30 && x.saved === x.balance, 120);
     const before = await settled(a.page);
     await a.page.goto(url, {waitUntil: 'load'});
-    const after = await waitFor(a.page, 'the reload', (x) => x.frames > 0, 120);
-    check(before.saved > 0 && after.balance === before.saved && after.saved === before.saved,
-          `a reload keeps the saved balance (${before.saved} before, ${after.balance} after)`);
-    for (const r of runs) await r.browser.close();
+    const after = await waitFor(a.page, 'the reload', (x) => x.frames > 30 && x.saved === x.balance, 120);
+    check(before.saved >= startMoney && after.balance === before.saved + startMoney,
+          `a reload keeps the saved balance (${before.saved} saved, ${after.balance} after it with the start money)`);
+    for (const r of runs) await close(r.browser);
 }
 
 async function drag(url) {
@@ -197,7 +229,18 @@ async function drag(url) {
     const to = (await state(page)).player;
     const walked = Math.hypot(to[0] - from[0], to[2] - from[2]);
     check(walked > 1.0, `a drag on the canvas walks the cowboy (${walked.toFixed(2)} m)`);
-    await browser.close();
+    await close(browser);
+}
+
+// The start's steps in page milliseconds, each as the time it took after the one before.
+function startSteps(s) {
+    const steps = {runtimeReady: s.runtimeReadyAt, ...s.start};
+    let before = 0;
+    return Object.entries(steps).sort((x, y) => x[1] - y[1]).map(([name, at]) => {
+        const took = at - before;
+        before = at;
+        return `${name} +${Math.round(took)}`;
+    }).join(', ');
 }
 
 async function start(url) {
@@ -205,25 +248,42 @@ async function start(url) {
     for (const file of ['index.html', 'index.js', 'index.worker.js', 'index.wasm', 'index.data'])
         bytes += zlib.gzipSync(fs.readFileSync(path.join(webBuild, file)), {level: 9}).length;
     console.log(`bench web_download_kb: ${Math.round(bytes / 1024)} kB`);
-    const times = [];
-    for (let i = 0; i < 3; ++i) {
+    const runs = [];
+    for (let i = 0; i < 5; ++i) {
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lariat-web-'));
         const browser = await launch(profile);
         const page = await open(browser, url);
         const s = await waitFor(page, 'the first frame', (x) => x.frames > 0, 120);
-        times.push(s.firstFrameMs);
-        await browser.close();
+        s.runtimeReadyAt = await page.evaluate(() => Module.runtimeReadyAt);
+        runs.push(s);
+        await close(browser);
     }
-    times.sort((x, y) => x - y);
-    console.log(`bench web_first_frame_ms: ${Math.round(times[1])} ms`);
+    runs.sort((x, y) => x.firstFrameMs - y.firstFrameMs);
+    const median = runs[Math.floor(runs.length / 2)];
+    console.log(`start, milliseconds after the step before: ${startSteps(median)}`);
+    console.log(`bench web_first_frame_ms: ${Math.round(median.firstFrameMs)} ms`);
 }
 
-const {server, url} = await serve();
+// Frames a second at 540 x 960 with the bot playing, over 20 s after the first 10.
+async function rate(url) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'lariat-web-'));
+    const browser = await launch(profile);
+    const page = await open(browser, `${url}?autoplay&seed=7`);
+    await waitFor(page, 'the first frames', (x) => x.frames > 0, 120);
+    await new Promise((r) => setTimeout(r, 10000));
+    const from = await state(page), fromAt = Date.now();
+    await new Promise((r) => setTimeout(r, 20000));
+    const to = await state(page), toAt = Date.now();
+    check(to.drawable[0] === 540 && to.drawable[1] === 960, `the canvas draws 540 x 960 (${to.drawable.join(' x ')})`);
+    console.log(`bench web_fps: ${((to.frames - from.frames) * 1000 / (toAt - fromAt)).toFixed(1)} frames/s`);
+    await close(browser);
+}
+
+const url = await serve();
 try {
-    for (const phase of phases) await ({play, drag, start})[phase](url);
+    for (const phase of phases) await ({play, drag, start, rate})[phase](url);
 } catch (e) {
     fail(e.stack || String(e));
-} finally {
-    server.kill();
 }
+stopAll();
 process.exit(0);

@@ -41,6 +41,8 @@ void WebPage::runFrames(std::function<void()> frame) {
     emscripten_set_main_loop(runOneFrame, 0, 0);
 }
 
+void WebPage::stopFrames() { emscripten_cancel_main_loop(); }
+
 bool WebPage::hidden() {
     EmscriptenVisibilityChangeEvent state;
     if (emscripten_get_visibility_status(&state) != EMSCRIPTEN_RESULT_SUCCESS) return false;

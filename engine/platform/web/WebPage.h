@@ -11,6 +11,7 @@ class WebPage {
 public:
     // Calls `frame` once a display refresh from now on; the program's main returns and the page runs it.
     static void runFrames(std::function<void()> frame);
+    static void stopFrames();  // no more calls of the frame; the page keeps its last picture
     static bool hidden();  // the tab is in the background or the window minimised: nothing should run
     // Resumes the page's sound on the first touch, click or key (the sound device is open but silent
     // until then); at once when the browser already lets it play.
