@@ -3,7 +3,8 @@
 // level that lets the lasso take outlaws: it catches outlaws and hands them in, earns the star, opens
 // the cave door, goes in, catches the cave's golden animal, is brought back to base and sells it at
 // the ring. All the while new outlaws keep coming out, never more at once than the sheriff's spawner
-// allows, and once the cowboy has been in the cave the lasso is never locked again.
+// allows; the lasso is locked only from the first outlaw in the sheriff's pen on, and once the cowboy
+// has been in the cave never again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,20 +44,30 @@ TEST(SheriffMission, TheBotHandsInOutlawsOpensTheCaveCatchesItsGoldenAnimalAndSe
     app::AutoplayBot bot(scene);
     bot.setShopping(false);
     const game::AnimalSpawner* outlawSpawner = nullptr;
+    const game::DropAnimalPlaceTrigger* sheriffPen = nullptr;
     for (const game::DropAnimalPlaceTrigger* pen : scene.findComponents<game::DropAnimalPlaceTrigger>(true))
-        if (pen->isSherifPlace) outlawSpawner = pen->animalSpawner.get();
+        if (pen->isSherifPlace) {
+            sheriffPen = pen;
+            outlawSpawner = pen->animalSpawner.get();
+        }
     ASSERT_NE(outlawSpawner, nullptr);
     const int limit = outlawSpawner->max_numberOfAnimal + 1;  // its test is "more than the limit"
 
     int mostOutlaws = 0;
     std::set<std::pair<std::uint32_t, std::uint32_t>> outlawsSeen;
     bool lockedAfterCave = false;
+    bool lockedWithNoOutlaw = false;
     double soldAt = -1.0;
     for (int i = 0; i < kMinutes * 60 * 60; ++i) {
         bot.step();
         scene.frame(kFrame);
         if (bot.sheriff().caveVisits() > 0 && game::SavedProgress::has(game::SaveKeys::magarayakosuyor))
             lockedAfterCave = true;
+        // The lock comes with the first outlaw in the sheriff's pen, never before it: with the lasso
+        // locked and no outlaw handed in there would be no star, no cave and no release.
+        if (game::SavedProgress::has(game::SaveKeys::magarayakosuyor) && bot.sheriff().outlawsHandedIn() == 0 &&
+            sheriffPen->fenchAnimalList.empty())
+            lockedWithNoOutlaw = true;
         if (soldAt < 0.0 && bot.sheriff().caveAnimalsSold() > 0) soldAt = scene.clock().time();
         if (i % kLookEvery != 0) continue;
         int outlaws = 0;
@@ -78,6 +89,7 @@ TEST(SheriffMission, TheBotHandsInOutlawsOpensTheCaveCatchesItsGoldenAnimalAndSe
     EXPECT_GT(soldAt, 0.0) << report;
     EXPECT_TRUE(game::SavedProgress::has(game::SaveKeys::cavegirdiAnimalYakaldi)) << "brought back to base " << report;
     EXPECT_FALSE(lockedAfterCave) << report;
+    EXPECT_FALSE(lockedWithNoOutlaw) << report;
     // The spawner sends out its few and stops; the sheriff sends one more for every outlaw handed in.
     EXPECT_LE(mostOutlaws, limit) << report;
     EXPECT_GT(static_cast<int>(outlawsSeen.size()), limit) << report;
