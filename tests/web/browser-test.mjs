@@ -74,9 +74,12 @@ async function launch(profile) {
     return browser;
 }
 
+// A browser that does not close when asked is killed all the same.
 async function close(browser) {
     browsers.delete(browser);
-    await browser.close();
+    await browser.close().catch(() => {});
+    const left = browser.process();
+    if (left && left.exitCode === null && left.signalCode === null) left.kill('SIGKILL');
 }
 
 // The bot's report counts catches and pens by kind.
