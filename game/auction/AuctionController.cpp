@@ -8,6 +8,7 @@
 #include "engine/scene/Angles.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/camera/CameraController.h"
 #include "game/core/SoundCues.h"
 
 namespace game {
@@ -44,6 +45,11 @@ void AuctionController::SetTheAnimal(engine::ObjectRef animal, const std::vector
 void AuctionController::AuctionStarted() { startRoutine(AuctionStartedCorotine()); }
 
 engine::Routine AuctionController::AuctionStartedCorotine() {
+    // The benches sit between the following camera and the ring, below the bottom of its view: the
+    // sale is watched from a rig of its own until the winner has walked off.
+    ++openAuctions_;
+    stopRoutine(saleViewRelease_);
+    if (CameraController* director = CameraController::instance) director->HoldAuctionSale(true);
     co_await engine::seconds(kStartDelay);
     if (engine::StateMachine* auctioneer = MachineOf(AuctionMan)) auctioneer->setBool(kAuctionStartBool, true);
     // Walked by index: an overlapping auction may hand a winner out of the list while this one waits.
@@ -63,6 +69,9 @@ engine::Routine AuctionController::RandomBidding() {
 }
 
 void AuctionController::StopAuction() {
+    openAuctions_ = std::max(openAuctions_ - 1, 0);
+    stopRoutine(saleViewRelease_);
+    saleViewRelease_ = startRoutine(ReleaseSaleViewAfterWalk());
     MoneyGeneretor();
     for (const engine::ObjectRef& bidder : bidMans)
         if (engine::StateMachine* machine = MachineOf(bidder)) machine->setBool(kAuctionStartBool, false);
@@ -79,6 +88,7 @@ void AuctionController::StopAuction() {
     auctionWonManStartPos = winner.transform().position();
     if (auto* box = winner.getComponent<engine::BoxVolume>()) box->setEnabled(true);
     if (engine::StateMachine* machine = MachineOf(winnerRef)) machine->setTrigger(kWonTrigger);
+    walkingOff_.push_back(winnerRef);
     callLater(&AuctionController::InstantiateAuctionMan, kReplaceDelay);
     bidMans.erase(bidMans.begin() + pick);
     scene().destroy(winner, kWinnerLifetime);
@@ -97,6 +107,31 @@ void AuctionController::MoneyGeneretor() {
         const engine::ObjectRef from = MoneyDropPoint ? MoneyDropPoint : object().ref();
         startRoutine(pile->MoneyEarned(from, 0));
     }
+}
+
+void AuctionController::ReleaseSaleView() {
+    stopRoutine(saleViewRelease_);
+    if (CameraController* director = CameraController::instance) director->HoldAuctionSale(false);
+}
+
+engine::Routine AuctionController::ReleaseSaleViewAfterWalk() {
+    co_await engine::nextFrame();  // started as the hammer falls, before the winner is known
+    for (float waited = 0.0f; waited < kWinnerWalkView && !WinnersOutOfRing(); waited += scene().clock().deltaTime())
+        co_await engine::nextFrame();
+    if (openAuctions_ == 0) ReleaseSaleView();
+}
+
+bool AuctionController::WinnersOutOfRing() {
+    const engine::BoxVolume* ring = object().getComponent<engine::BoxVolume>();
+    if (!ring) return true;
+    const engine::Bounds area = ring->worldBounds();
+    const auto inside = [&](const engine::ObjectRef& winner) {
+        const glm::vec3 p = winner ? winner->transform().position() : glm::vec3(0.0f);
+        return winner && p.x >= area.min.x && p.x <= area.max.x && p.z >= area.min.z && p.z <= area.max.z;
+    };
+    walkingOff_.erase(std::remove_if(walkingOff_.begin(), walkingOff_.end(), [&](const engine::ObjectRef& w) { return !inside(w); }),
+                      walkingOff_.end());
+    return walkingOff_.empty();
 }
 
 }  // namespace game

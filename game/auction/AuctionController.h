@@ -28,6 +28,8 @@ public:
     static constexpr float kReplaceDelay = 5.0f;     // after the win, a fresh bidder sits down
     static constexpr float kWinnerLifetime = 10.0f;  // after the win, the winner is gone
     static constexpr float kReplacementYaw = -86.0f;  // the fresh bidder's facing, degrees
+    static constexpr float kWinnerWalkView = 3.0f;   // after the last hammer, the most the view waits for
+                                                     // the winners to step out of the ring
 
     std::vector<engine::ObjectRef> bidMans;   // the bidders at the ring; each has a machine, an agent, a box
     engine::ObjectRef AuctionMan;             // the auctioneer, whose machine has "isAucionStart"
@@ -56,9 +58,19 @@ public:
     void InstantiateAuctionMan();
     // The ring's pile is paid once; the pile makes its own preset amount.
     void MoneyGeneretor();
+    // The sale's view on the ring goes back to the player at once (he walked out of the ring).
+    void ReleaseSaleView();
 
 private:
     static engine::StateMachine* MachineOf(const engine::ObjectRef& figure);  // on the figure or a child
+    // Once every winner has walked out of the ring with his animal (or the wait is up), if no other
+    // auction is open.
+    engine::Routine ReleaseSaleViewAfterWalk();
+    bool WinnersOutOfRing();  // every winner still about stands outside the ring's volume
+
+    int openAuctions_ = 0;                   // auctions begun whose hammer has not fallen yet
+    engine::RoutineHandle saleViewRelease_;  // the pending release after the last hammer
+    std::vector<engine::ObjectRef> walkingOff_;  // winners the view waits for
 };
 
 }  // namespace game

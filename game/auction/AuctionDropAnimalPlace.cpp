@@ -1,5 +1,7 @@
 #include "game/auction/AuctionDropAnimalPlace.h"
 
+#include "engine/anim/StateMachine.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/scene/SceneObject.h"
 #include "game/auction/AuctionController.h"
 #include "game/core/IDropable.h"
@@ -16,6 +18,17 @@ namespace {
 
 constexpr float kDropInterval = 0.15f;
 
+// The landing gives an animal its legs back as a pen's does: its agent on, its machine free to wander.
+// The ring's rail is neither solid nor cut out of the walkable ground (the cowboy walks in over it),
+// so a wandering animal would cross it; here it stands until its buyer lifts it.
+void KeepStanding(engine::SceneObject& animal) {
+    if (auto* agent = animal.getComponent<engine::NavAgent>(); agent && agent->enabled()) agent->setEnabled(false);
+    if (auto* machine = animal.getComponentInChildren<engine::StateMachine>(true)) {
+        machine->setBool(TagManager::WALKING_BOOL_ANIM, false);
+        machine->setBool(TagManager::RUNNING_BOOL_ANIM, false);
+    }
+}
+
 }  // namespace
 
 void AuctionDropAnimalPlace::describe(engine::FieldVisitor& v) {
@@ -25,6 +38,11 @@ void AuctionDropAnimalPlace::describe(engine::FieldVisitor& v) {
 }
 
 void AuctionDropAnimalPlace::onCreate() { _auctionController = object().getComponent<AuctionController>(); }
+
+void AuctionDropAnimalPlace::onTick(float) {
+    for (const engine::ObjectRef& animal : AuctionAnimalList)
+        if (engine::SceneObject* a = animal.get()) KeepStanding(*a);
+}
 
 void AuctionDropAnimalPlace::onTriggerEnter(engine::Volume& other) {
     if (!other.object().compareTag(TagManager::PLAYER_TAG) || !oneTime) return;
@@ -39,7 +57,9 @@ void AuctionDropAnimalPlace::onTriggerEnter(engine::Volume& other) {
 }
 
 void AuctionDropAnimalPlace::onTriggerExit(engine::Volume& other) {
-    if (other.object().compareTag(TagManager::PLAYER_TAG)) oneTime = true;
+    if (!other.object().compareTag(TagManager::PLAYER_TAG)) return;
+    oneTime = true;
+    if (AuctionController* auction = _auctionController.get()) auction->ReleaseSaleView();
 }
 
 engine::ObjectRef AuctionDropAnimalPlace::GiveTheAnimalToTheCustomer() {

@@ -15,7 +15,7 @@ class AuctionController;
 // The auction ring's trigger volume (tagged "fench", like the pens, so that bidders find it). When the
 // cowboy walks in, his golden animals leave the stack one every 0.15 s, each jumping to a landing
 // point inside the ring, and every one of them opens an auction of its own. The ring keeps the
-// animals standing in it until a winner takes the newest.
+// animals standing where they landed until a winner takes the newest.
 class AuctionDropAnimalPlace : public engine::Component, public IAuctionPlace {
 public:
     std::vector<engine::ObjectRef> dropPosition;      // landing points inside the ring
@@ -34,6 +34,7 @@ public:
 
 protected:
     void onCreate() override;
+    void onTick(float dt) override;
     void onTriggerEnter(engine::Volume& other) override;
     void onTriggerExit(engine::Volume& other) override;
 };

@@ -32,6 +32,7 @@ void CameraController::describe(engine::FieldVisitor& v) {
     v.field("auctionArea", auctionArea);
     v.field("sherifAreeeaa", sherifAreeeaa);
     v.field("caveDoor", caveDoor);
+    v.field("auctionSale", auctionSale);
 }
 
 void CameraController::onCreate() { instance = this; }
@@ -71,6 +72,11 @@ engine::Routine CameraController::ThirdBuyPlace() { return Hold(thirdBuyPlace, 0
 engine::Routine CameraController::AuctionPlaceZoom() { return Hold(auctionArea, 0.5f, 1.5f); }
 engine::Routine CameraController::SheriffPlaceZoom() { return Hold(sherifAreeeaa, 0.5f, 1.5f); }
 engine::Routine CameraController::CaveDoorZoom() { return Hold(caveDoor, 0.0f, kCaveDoorHold); }
+
+void CameraController::HoldAuctionSale(bool hold) {
+    // Held for as long as the ring asks rather than for a set time: a sale lasts as long as its bidding.
+    if (engine::CameraRig* r = auctionSale.get()) r->priority = hold ? kHoldPriority : kBackPriority;
+}
 
 engine::Routine CameraController::Hold(engine::Ref<engine::CameraRig> rig, float before, float hold) {
     if (before > 0.0f) co_await engine::seconds(before);

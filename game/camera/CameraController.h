@@ -30,6 +30,7 @@ public:
     engine::Ref<engine::CameraRig> auctionArea;         // frames the auction place
     engine::Ref<engine::CameraRig> sherifAreeeaa;       // frames the sheriff place
     engine::Ref<engine::CameraRig> caveDoor;            // frames the cave door while a star opens it
+    engine::Ref<engine::CameraRig> auctionSale;         // frames the ring, its benches and the winner's walk
 
     void describe(engine::FieldVisitor& v) override;
 
@@ -41,6 +42,7 @@ public:
     engine::Routine AuctionPlaceZoom();       // after 0.5 s, auctionArea for 1.5 s
     engine::Routine SheriffPlaceZoom();       // after 0.5 s, sherifAreeeaa for 1.5 s
     engine::Routine CaveDoorZoom();           // caveDoor for the star's flight and the door going down
+    void HoldAuctionSale(bool hold);          // auctionSale holds the view, or gives it back
 
     // One step of the critically damped follow from `current` toward `target` (velocity carried).
     static glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime, float dt);

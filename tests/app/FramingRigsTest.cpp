@@ -1,14 +1,18 @@
 // Every framing rig of the first level, held the way the game holds it, seen at a tall and a wide window:
 // what the cut is about lands in the middle two thirds of the view, under no HUD panel and not under the
 // caption that says what happened; the caption is up while the rig holds the view and gone after. The
-// cave door's rig is played on every level of the build list, by a cowboy walking in with the star.
+// cave door's rig is played on every level of the build list, by a cowboy walking in with the star, and
+// so is the sale's, by a cowboy walking into the ring with a golden animal on his back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "BuildListLevels.h"
+#include "bench/BusyRanch.h"
 #include "app/AutoplayBot.h"
 #include "app/GameSession.h"
 #include "engine/camera/Camera.h"
@@ -17,7 +21,10 @@
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/physics/BoxVolume.h"
 #include "engine/ui/RectLayout.h"
+#include "game/auction/AuctionController.h"
+#include "game/auction/AuctionDropAnimalPlace.h"
 #include "game/camera/CameraController.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
@@ -25,6 +32,7 @@
 #include "game/player/PlayerStackController.h"
 #include "game/ranch/CustomerController.h"
 #include "game/ranch/CustomerCreater.h"
+#include "game/shop/BuyAuctionAreae.h"
 #include "game/shop/ExpandGame.h"
 #include "game/ui/ViewCaption.h"
 #include "game/ui/ViewCaptionBanner.h"
@@ -119,6 +127,48 @@ std::vector<Subject> doorOpening(engine::Scene& scene) {
     return out;
 }
 
+// The sale: the cowboy in the ring, the auctioneer, every seated bidder, the golden animals in the ring
+// and the winners walking off with theirs.
+std::vector<Subject> saleSubjects(engine::Scene& scene) {
+    std::vector<Subject> out = objectsAt(scene, {"Cowboy"});
+    const auto* ring = scene.findComponent<game::AuctionDropAnimalPlace>();
+    const game::AuctionController* auction = ring ? ring->_auctionController.get() : nullptr;
+    if (!auction) return out;
+    if (const engine::SceneObject* auctioneer = auction->AuctionMan.get()) out.push_back({"the auctioneer", auctioneer->transform().position()});
+    for (const engine::ObjectRef& b : auction->bidMans)
+        if (b) out.push_back({"a bidder on the benches", b->transform().position()});
+    for (const engine::ObjectRef& a : ring->AuctionAnimalList)
+        if (a) out.push_back({"a golden animal in the ring", a->transform().position()});
+    for (const game::CustomerController* c : scene.findComponents<game::CustomerController>())
+        if (c->isAuctionCustomer && c->_animal_On_My_Hand) out.push_back({"the winner", c->transform().position()});
+    return out;
+}
+
+// How far any golden animal strayed in the ring from the landing point it came down on, metres, and
+// how many came down on one.
+struct RingStay {
+    std::map<std::uint32_t, glm::vec3> landedAt;  // by animal slot
+    float stray = 0.0f;
+
+    void look(engine::Scene& scene) {
+        const auto* ring = scene.findComponent<game::AuctionDropAnimalPlace>();
+        if (!ring) return;
+        for (const engine::ObjectRef& a : ring->AuctionAnimalList) {
+            if (!a) continue;
+            const glm::vec3 at = a->transform().position();
+            const auto landed = landedAt.find(a.index());
+            if (landed != landedAt.end()) {
+                stray = std::max(stray, glm::length(glm::vec2(at.x - landed->second.x, at.z - landed->second.z)));
+                continue;
+            }
+            for (const engine::ObjectRef& spot : ring->dropPosition) {
+                const glm::vec3 d = spot ? spot->transform().position() - at : glm::vec3(1.0f);
+                if (glm::length(glm::vec2(d.x, d.z)) < 0.05f) landedAt[a.index()] = at;
+            }
+        }
+    }
+};
+
 // The caption of the rig holding the view, or empty.
 std::string holderCaption(const engine::CameraDirector& director) {
     const engine::CameraRig* holder = director.activeRig();
@@ -126,9 +176,9 @@ std::string holderCaption(const engine::CameraDirector& director) {
     return caption ? caption->text : std::string();
 }
 
-// Who brings the moment about: a move of the director started by hand, the expansion, the bot's play, or
-// the cowboy put into the door's lock with the sheriff's star.
-enum class Start { Director, Expansion, Bot, Door };
+// Who brings the moment about: a move of the director started by hand, the expansion, the bot's play,
+// the cowboy put into the door's lock with the sheriff's star, or into the ring with a golden animal.
+enum class Start { Director, Expansion, Bot, Door, Sale };
 
 struct Cut {
     const char* rig;                              // under FramingRigs
@@ -174,6 +224,19 @@ void playCut(int level, const Cut& cut) {
             ASSERT_TRUE(stack && cowboy && lock);
             stack->hasSherifStar = true;
             cowboy->transform().setPosition(lock->transform().position());
+        } else if (cut.start == Start::Sale) {
+            // The area bought and restored, as a store that has its key opens it.
+            auto* area = scene.findComponent<game::BuyAuctionAreae>(true);
+            ASSERT_NE(area, nullptr);
+            game::SavedProgress::mark(game::SaveKeys::buyZone(area->saveName));
+            area->CheckIfAlreadyBuy();
+            scene.frame(kDt);
+            engine::SceneObject* cowboy = scene.find("Cowboy");
+            const auto* ring = scene.findComponent<game::AuctionDropAnimalPlace>();
+            ASSERT_TRUE(cowboy && ring && ring->isActiveAndEnabled());
+            ASSERT_NE(busy_ranch::handGoldenAnimal(scene, *cowboy), nullptr);
+            const engine::BoxVolume* volume = ring->object().getComponent<engine::BoxVolume>();
+            cowboy->transform().setPosition(volume->worldCenter() * glm::vec3(1.0f, 0.0f, 1.0f));
         } else if (cut.start == Start::Expansion) {
             const std::vector<game::ExpandGame*> expansions = scene.findComponents<game::ExpandGame>();
             ASSERT_EQ(expansions.size(), 1u);
@@ -189,9 +252,11 @@ void playCut(int level, const Cut& cut) {
     bool heldBefore = false;
     int looked = 0, captioned = 0, framesAfter = 0, customersSeen = 0;
     std::vector<std::string> faults;
+    RingStay ringStay;
     for (int i = 0; i < 10 * 60 && framesAfter < 30; ++i) {
         if (playing) bot.step();
         scene.frame(kDt);
+        ringStay.look(scene);
         // The interface reads the holder as the frame begins, so its words follow the view a frame later.
         EXPECT_EQ(banner.shown(), captionBefore) << "frame " << i;
         if (heldBefore && banner.shown() == caption->text) ++captioned;
@@ -204,9 +269,12 @@ void playCut(int level, const Cut& cut) {
         ++looked;
         const std::vector<Subject> subjects = playing                  ? customersWalkingIn(scene)
                                               : cut.start == Start::Door ? doorOpening(scene)
+                                              : cut.start == Start::Sale ? saleSubjects(scene)
                                                                          : objectsAt(scene, cut.subjects);
         if (cut.start == Start::Door) {
             ASSERT_GE(subjects.size(), 2u) << "the cowboy and the way in are in the level";
+        } else if (cut.start == Start::Sale) {
+            ASSERT_GE(subjects.size(), 7u) << "the cowboy, the auctioneer and at least five bidders";
         } else if (!playing) {
             ASSERT_EQ(subjects.size(), cut.subjects.size()) << "every subject is in the level";
         }
@@ -228,6 +296,11 @@ void playCut(int level, const Cut& cut) {
     if (cut.start == Start::Door) {
         EXPECT_FALSE(game::PlayerStackController::Instance->hasSherifStar) << "the lock took the star";
         EXPECT_LT(scene.find("Cave/Door")->transform().position().y, -6.9f) << "the door went down while it held";
+    }
+    if (cut.start == Start::Sale) {
+        EXPECT_EQ(ringStay.landedAt.size(), 1u) << "the golden animal came down on a landing point";
+        EXPECT_LT(ringStay.stray, 0.05f) << "and stood there until its winner took it";
+        EXPECT_TRUE(scene.findComponent<game::AuctionDropAnimalPlace>()->AuctionAnimalList.empty()) << "a winner took it";
     }
 }
 
@@ -251,5 +324,13 @@ TEST_P(CaveDoorCut, TheStarsFlightAndTheDoorGoingDownHoldTheViewClearOfTheHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, CaveDoorCut, testing::ValuesIn(leveltest::levels()), leveltest::levelName);
+
+class SaleCut : public testing::TestWithParam<leveltest::Level> {};
+
+TEST_P(SaleCut, TheBiddingAndTheWinnersWalkOffHoldTheViewClearOfTheHudWhileTheAnimalStandsInTheRing) {
+    playCut(GetParam().index, {"AuctionSale", Start::Sale, nullptr, {}});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, SaleCut, testing::ValuesIn(leveltest::levels()), leveltest::levelName);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include "tests/game/GameWorld.h"
 
 #include "engine/anim/StateMachine.h"
+#include "engine/camera/CameraRig.h"
 #include "engine/fx/LineRenderer.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/nav/WalkableSurface.h"
 #include "engine/physics/BoxVolume.h"
@@ -23,6 +26,7 @@
 #include "game/auction/AuctionDropAnimalPlace.h"
 #include "game/auction/AuctionGuide.h"
 #include "game/auction/CurtainOpener.h"
+#include "game/camera/CameraController.h"
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/player/PlayerStackController.h"
@@ -124,11 +128,29 @@ protected:
         stack->Push(a.ref());
         return a.ref();
     }
-    // Takes the bidders away and seats five new ones from the first template.
-    void seatFreshBidders() {
+    // The area's golden animal from its template, on the cowboy's back as a finished catch leaves it:
+    // with its agent and its machine, so that its landing gives it its legs back.
+    ObjectRef carryGolden() {
+        SceneObject* a = scene.instantiate(templateAt("templates/animals/bison_golden.json"),
+                                           player->transform().position() + glm::vec3(0.0f, 2.0f, 0.0f));
+        auto* c = a->getComponent<game::AnimalController>();
+        c->isAnimalinList = true;
+        c->targetPlayer = player;
+        a->getComponent<BoxVolume>()->setEnabled(false);
+        a->getComponent<NavAgent>()->setEnabled(false);
+        a->setTag("Untagged");
+        a->setParent(player, true);
+        stack->Push(a->ref());
+        return a->ref();
+    }
+    void removeBidders() {
         for (const ObjectRef& b : auction->bidMans)
             if (b) scene.destroy(*b);
         auction->bidMans.clear();
+    }
+    // Takes the bidders away and seats five new ones from the first template.
+    void seatFreshBidders() {
+        removeBidders();
         firstBidders.clear();
         frames(1);
         for (int i = 0; i < kBidders; ++i) {
@@ -320,6 +342,131 @@ TEST_F(AuctionRing, TheWinnerCarriesItsOneAnimalOffTowardTheExitAndVanishesWithI
     frames(4 * 60);
     EXPECT_FALSE(winner);
     EXPECT_FALSE(golden);
+}
+
+TEST_F(AuctionRing, AGoldenAnimalStandsWhereItLandedUntilAWinnerLiftsIt) {
+    struct Case {
+        const char* name;
+        bool bidders;  // someone sits there to win it
+    };
+    for (const Case& c : {Case{"with nobody left to win it", false}, Case{"until its winner takes it", true}}) {
+        SCOPED_TRACE(c.name);
+        seatFreshBidders();
+        if (!c.bidders) removeBidders();
+        walkOut();
+        frames(2);
+        const ObjectRef golden = carryGolden();
+        frames(1);
+        walkIn();
+        frames(45);  // the drop flight is over
+        ASSERT_EQ(ring->AuctionAnimalList, std::vector<ObjectRef>{golden});
+        float fromLanding = 1e9f;
+        for (const ObjectRef& spot : ring->dropPosition) {
+            const glm::vec3 d = spot->transform().position() - golden->transform().position();
+            fromLanding = std::min(fromLanding, glm::length(glm::vec2(d.x, d.z)));
+        }
+        EXPECT_LT(fromLanding, 0.05f) << "it landed on a landing point";
+        const glm::vec3 landed = golden->transform().position();
+        float drift = 0.0f;
+        int walkingFrames = 0, listedFrames = 0;
+        for (int f = 0; f < 20 * 60 && !ring->AuctionAnimalList.empty(); ++f) {
+            frames(1);
+            if (ring->AuctionAnimalList.empty()) break;
+            ++listedFrames;
+            const glm::vec3 d = golden->transform().position() - landed;
+            drift = std::max(drift, glm::length(glm::vec2(d.x, d.z)));
+            walkingFrames += machineOf(golden).currentState() != "Idle";
+        }
+        EXPECT_LT(drift, 0.05f) << "it stayed where it landed, inside the rail";
+        EXPECT_EQ(walkingFrames, 0) << "standing, not walking on the spot";
+        EXPECT_FALSE(golden->getComponent<NavAgent>()->enabled());
+        if (c.bidders) {
+            EXPECT_TRUE(ring->AuctionAnimalList.empty()) << "a winner took it";
+            EXPECT_GT(listedFrames, 3 * 60) << "it waited in the ring through the bidding";
+        } else {
+            EXPECT_EQ(listedFrames, 20 * 60) << "it waits in the ring";
+            ring->AuctionAnimalList.clear();
+            scene.destroy(*golden);
+        }
+        walkOut();
+        frames(11 * 60);  // the winner and what he carried are gone
+    }
+}
+
+TEST_F(AuctionRing, TheSaleHoldsTheViewFromTheDropUntilTheWinnerHasWalkedOffOrTheCowboyLeaves) {
+    scene.beginBatch();
+    auto& director = scene.createObject("Director").addComponent<game::CameraController>();
+    auto& saleView = scene.createObject("SaleView").addComponent<CameraRig>();
+    saleView.priority = 5;
+    director.auctionSale = &saleView;
+    scene.endBatch();
+    struct Case {
+        const char* name;
+        int golden;          // golden animals carried in
+        float walkOutAfter;  // seconds after the entry the cowboy walks out; negative: he stays
+    };
+    const Case cases[] = {
+        {"one animal, the cowboy stays", 1, -1.0f},
+        {"two animals, the cowboy stays", 2, -1.0f},
+        {"the cowboy walks out while they bid", 1, 2.0f},
+    };
+    // Staying, the view is on the ring until the winners have walked out of it: the hammer falls
+    // 4.2-5.2 s after its bidding opens (each of five bidders joins up to 0.2 s after the last), each
+    // further animal's bidding opens 0.15 s after the one before, and a winner is a couple of metres
+    // from the ring's edge.
+    const auto heldRange = [](const Case& c) -> std::pair<float, float> {
+        if (c.walkOutAfter >= 0.0f) return {c.walkOutAfter - 0.05f, c.walkOutAfter + 0.05f};
+        const float late = 0.15f * static_cast<float>(c.golden - 1);
+        return {4.2f + late + 0.3f, 5.2f + late + AuctionController::kWinnerWalkView};
+    };
+    const Bounds ringArea = ringObject->getComponent<BoxVolume>()->worldBounds();
+    const auto inRing = [&](const SceneObject& o) {
+        const glm::vec3 p = o.transform().position();
+        return p.x >= ringArea.min.x && p.x <= ringArea.max.x && p.z >= ringArea.min.z && p.z <= ringArea.max.z;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seatFreshBidders();
+        walkOut();
+        frames(2);
+        for (int i = 0; i < c.golden; ++i) carry(Enums::GoldenAnimal, "Golden");
+        frames(1);
+        ASSERT_EQ(saleView.priority, 5);
+        walkIn();
+        float held = 0.0f, heldAfterEntry = -1.0f;
+        bool gaveBack = false;
+        for (int f = 0; f < 12 * 60; ++f) {
+            if (c.walkOutAfter >= 0.0f && f == static_cast<int>(c.walkOutAfter / kDt)) walkOut();
+            frames(1);
+            if (saleView.priority == 10) {
+                held += kDt;
+                if (heldAfterEntry < 0.0f) heldAfterEntry = static_cast<float>(f) * kDt;
+                EXPECT_FALSE(gaveBack) << "held once, not again";
+            } else if (held > 0.0f && !gaveBack) {
+                gaveBack = true;
+                // Given back as the last winner steps out of the ring, with his animal.
+                int winnersInRing = 0, winnersCarrying = 0;
+                for (const game::CustomerController* w : scene.findComponents<game::CustomerController>()) {
+                    if (std::find(auction->bidMans.begin(), auction->bidMans.end(), w->object().ref()) != auction->bidMans.end())
+                        continue;
+                    winnersInRing += inRing(w->object());
+                    winnersCarrying += static_cast<bool>(w->_animal_On_My_Hand);
+                }
+                if (c.walkOutAfter < 0.0f) {
+                    EXPECT_EQ(winnersInRing, 0);
+                    EXPECT_EQ(winnersCarrying, c.golden);
+                }
+            }
+        }
+        EXPECT_LT(heldAfterEntry, 0.1f) << "the view goes to the ring as the animal is dropped";
+        const auto [least, most] = heldRange(c);
+        EXPECT_GE(held, least);
+        EXPECT_LE(held, most);
+        EXPECT_TRUE(gaveBack);
+        EXPECT_EQ(saleView.priority, 5);
+        walkOut();
+        frames(11 * 60);
+    }
 }
 
 TEST_F(AuctionRing, ARingEnteredWithoutGoldenAnimalsStartsNothing) {
