@@ -8,6 +8,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/BoxVolume.h"
+#include "engine/physics/CapsuleMover.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Joystick.h"
 #include "game/animals/AnimalController.h"
@@ -45,6 +46,10 @@ constexpr float kLongestChase = 30.0f;  // seconds after one animal before it is
 constexpr float kSpotRadius = 2.0f;     // metres: closer than this to where it stood counts as the same spot
 constexpr float kHeldTime = 10.0f;      // seconds in one spot before the load stops coming first
 constexpr float kIntoTheRim = 0.3f;     // metres inside a pen's volume to aim at, short of its fence
+constexpr float kPenRim = 0.8f;         // metres a pen's volume reaches past its fence
+constexpr float kLookAhead = 0.8f;      // metres ahead of the cowboy a step is checked for a pen's gate
+constexpr float kWayOutReach = 8.0f;    // metres round closed-off ground looked over for a way out
+constexpr int kExitLooks = 20;          // looks at the route (a quarter second apart) before another way out
 
 int total(const std::map<game::Enums, int>& byKind) {
     int n = 0;
@@ -413,6 +418,11 @@ void AutoplayBot::lookAround() {
         for (game::DropAnimalPlaceTrigger* pen : scene_.findComponents<game::DropAnimalPlaceTrigger>()) pens_.emplace_back(pen);
         if (!cashier_) cashier_ = scene_.findComponent<game::CashierScript>();
         if (!ring_) ring_ = scene_.findComponent<game::AuctionDropAnimalPlace>();
+        // The head of the cash box's queue lies on the level's main ground: customers walk there from
+        // their start, past the pens' gates, and the cowboy pays them from there.
+        const game::CashBoxController* box = game::CashBoxController::instance;
+        if (const engine::SceneObject* head = box && !box->customerLineOrders.empty() ? box->customerLineOrders.front().get() : nullptr)
+            wayOut_.setHome(head->transform().position());
     }
 }
 
@@ -453,12 +463,45 @@ glm::vec3 AutoplayBot::waypoint(const glm::vec3& from, engine::SceneObject& goal
         // planned to the nearest ground there, and only its last step aims at the rim itself.
         const std::optional<glm::vec3> ground = nav->sampleNearest(target, 2.0f);
         route_ = nav->pathCorners(from, ground ? *ground : target);
+        const bool endsShort = route_.empty() || (ground && glm::distance(glm::vec2(route_.back().x, route_.back().z),
+                                                                         glm::vec2(ground->x, ground->z)) > 1.0f);
+        if (const std::optional<glm::vec3> out = wayOutFrom(from, endsShort)) route_ = {*out, *out};
+    }
+    // Out on open ground: the walk to the goal is planned afresh from there at once.
+    if (exit_ && glm::distance(glm::vec2(from.x, from.z), glm::vec2(exit_->x, exit_->z)) < 0.5f) {
+        routeAge_ = 0;
+        return *exit_;
     }
     // The first corner not yet reached; the goal itself once the walk is done.
     while (!route_.empty() && glm::distance(glm::vec2(from.x, from.z), glm::vec2(route_.front().x, route_.front().z)) < 0.5f) {
         route_.erase(route_.begin());
     }
     return route_.size() > 1 ? route_.front() : target;
+}
+
+std::optional<glm::vec3> AutoplayBot::wayOutFrom(const glm::vec3& from, bool walkEndsShort) {
+    // A walk that reaches its goal, or one that ends short from ground joined to the rest of the level
+    // (the goal is cut off from everywhere, not from here), is walked as planned.
+    if (!walkEndsShort || wayOut_.reachesHome(from)) {
+        exit_.reset();
+        exitsTried_.clear();
+        exitLooks_ = 0;
+        return std::nullopt;
+    }
+    // A way out walked for a few seconds without getting out (a turkey standing in the gate, a fence
+    // the rays slipped past) is passed over at the next search; a search that found none waits as long.
+    ++exitLooks_;
+    if (exitLooks_ > kExitLooks) {
+        if (exit_) exitsTried_.push_back(*exit_);
+        exit_.reset();
+        exitLooks_ = 0;
+    }
+    if (!exit_ && exitLooks_ == 1) {
+        const engine::SceneObject* player = player_.get();
+        const auto* body = player ? player->getComponent<engine::CapsuleMover>() : nullptr;
+        exit_ = wayOut_.find(from, body ? body->radius : 0.5f, kWayOutReach, exitsTried_);
+    }
+    return exit_;
 }
 
 glm::vec2 AutoplayBot::steer(const glm::vec3& from, const glm::vec3& to) {
@@ -625,8 +668,35 @@ void AutoplayBot::step() {
         freeFor_ += dt;
         if (freeFor_ > 2.0f) sidestepsInARow_ = 0;
     }
-    const glm::vec2 axes = steer(at, waypoint(at, *goal));
+    const glm::vec3 next = waypoint(at, *goal);
+    glm::vec2 axes = steer(at, next);
+    // A step aside by a pen's gate (a customer in the way on the path between two pens) must not take
+    // him in through it: the other side, or else straight on. (Straight on, the fence stops him: the
+    // walk is planned round pens, and a pen's goal point lies outside its fence.)
+    const auto entersAPen = [&](const glm::vec2& stick) {
+        const glm::vec3 ahead = at + glm::vec3(-stick.y, 0.0f, stick.x) * kLookAhead;
+        return glm::length(stick) > 0.0f && insideAFence(ahead) && !insideAFence(at);
+    };
+    if (entersAPen(axes) && sidestepFor_ > 0.0f) {
+        sidestepSign_ = -sidestepSign_;
+        axes = steer(at, next);
+        if (entersAPen(axes)) {
+            sidestepFor_ = 0.0f;
+            axes = steer(at, next);
+        }
+    }
     stick->setExternalAxes(axes.x, axes.y, engine::AxisSource::Bot);
+}
+
+bool AutoplayBot::insideAFence(const glm::vec3& at) const {
+    for (const auto& ref : pens_) {
+        const game::DropAnimalPlaceTrigger* pen = ref.get();
+        const engine::BoxVolume* box = pen && pen->isActiveAndEnabled() ? pen->object().getComponent<engine::BoxVolume>() : nullptr;
+        if (!box) continue;
+        const glm::vec3 local = pen->transform().inverseTransformPoint(at) - box->center;
+        if (std::abs(local.x) < box->size.x * 0.5f - kPenRim && std::abs(local.z) < box->size.z * 0.5f - kPenRim) return true;
+    }
+    return false;
 }
 
 nlohmann::json AutoplayBot::report() const {

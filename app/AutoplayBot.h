@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "app/AutoplayJournal.h"
 #include "app/AutoplaySheriff.h"
 #include "app/AutoplayRider.h"
+#include "app/AutoplayWayOut.h"
 #include "engine/scene/Handle.h"
 #include "game/core/Enums.h"
 
@@ -82,6 +84,7 @@ public:
     const AutoplayJournal& journal() const { return journal_; }  // where it went and waited, and the money left lying
     float auctionMoney() const { return static_cast<float>(auctionCoins_); }  // coins the ring's pile sent to the HUD
     const AutoplayLevelEnd& levelEnd() const { return levelEnd_; }  // the reward rounds it played
+    const AutoplayWayOut& wayOut() const { return wayOut_; }  // how it gets out of closed-off ground
     // Stays in a level found won instead of taking its NEXT: for benchmarks that buy a whole level.
     void keepToAWonLevel() { levelEnd_.movesOnFromAWonLevel = false; }
     // A level played to its end: its build index, the game seconds from its start (or from when the bot
@@ -111,6 +114,9 @@ private:
     static bool inVolume(const glm::vec3& at, const engine::SceneObject& goal);  // over its box volume's footprint
     glm::vec3 aimAt(const glm::vec3& from, const engine::SceneObject& goal) const;  // where to walk to reach it
     glm::vec3 waypoint(const glm::vec3& from, engine::SceneObject& goal);
+    bool insideAFence(const glm::vec3& at) const;  // within the fence of a pen that stands
+    // On ground the walk to the goal cannot leave (a pen's inside), where to step out to; none elsewhere.
+    std::optional<glm::vec3> wayOutFrom(const glm::vec3& from, bool walkEndsShort);
 
     void lookAround();
     void countMoney();
@@ -157,6 +163,12 @@ private:
     engine::ObjectRef routeGoal_;
     std::vector<glm::vec3> route_;
     int routeAge_ = 0;
+    // Closed-off ground: the way out being walked, the ways out that led nowhere, and the looks at
+    // the route since this one was chosen (or since a search found none).
+    AutoplayWayOut wayOut_{scene_};
+    std::optional<glm::vec3> exit_;
+    std::vector<glm::vec3> exitsTried_;
+    int exitLooks_ = 0;
 
     // A zone for sale: where it is, what is left to pay, its key.
     struct Zone {

@@ -143,3 +143,66 @@ TEST(Autoplay, PensItsLoadsFromOutsideTheFence) {
 }
 
 }  // namespace
+
+// In a pen, the walkable ground stops at the fence and at the gate, so a walk planned from in there
+// never leaves it: the bot steps out through the gate on its own and goes on to the cash box's pile
+// (on the mesa, where it once stood for good in the turkey pen's corner with the pile lying full).
+#include "game/ranch/CashierScript.h"
+#include "game/ranch/MoneyManager.h"
+#include "engine/assets/SceneManager.h"
+
+namespace {
+
+TEST(Autoplay, StepsOutOfAPenItFindsItselfInAndCollectsThePile) {
+    struct Case {
+        const char* pen;
+        glm::vec3 at;
+    };
+    const Case cases[] = {
+        {"Pens/TurkeyPenHolder/TurkeyPen", {-4.2f, 0.0f, 4.2f}},  // the corner nearest the pile, with the gate behind
+        {"Pens/TurkeyPenHolder/TurkeyPen", {-8.2f, 0.0f, 5.8f}},  // the far corner
+        {"Pens/CowPenHolder/CowPen", {-4.4f, 0.0f, -5.5f}},       // the other pen by the door
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pen) + " from (" + std::to_string(c.at.x) + ", " + std::to_string(c.at.z) + ")");
+        auto store = engine::SettingsStore::openInMemory();
+        const game::SavedProgressAttachment attached(*store);
+        game::SavedProgress::set(game::SaveKeys::Level, 2);  // the mesa, with its first two pens bought
+        game::SavedProgress::mark(game::SaveKeys::buyZone("mesaTurkey"));
+        game::SavedProgress::mark(game::SaveKeys::buyZone("mesaCow"));
+        app::GameSession session(LARIAT_SOURCE_DIR "/assets", 11);
+        session.startAndSettle(1.0f / 60.0f);
+        engine::Scene& scene = session.scene();
+        ASSERT_EQ(session.scenes().activeSceneIndex(), 2);
+        auto* cashier = scene.findComponent<game::CashierScript>();
+        ASSERT_TRUE(cashier && cashier->moneyManager);
+        game::MoneyManager* pile = cashier->moneyManager.get();
+        pile->startRoutine(pile->MoneyEarned(&cashier->object(), 10));
+        for (int i = 0; i < 3 * 60; ++i) scene.frame(1.0 / 60.0);
+        ASSERT_EQ(pile->moneys.size(), 10u) << "the money lies on the pile";
+        engine::SceneObject* pen = scene.find(c.pen);
+        ASSERT_TRUE(pen && pen->activeInHierarchy()) << "the pen and its fence stand";
+
+        engine::SceneObject* cowboy = scene.findWithTag("Player");
+        ASSERT_NE(cowboy, nullptr);
+        cowboy->transform().setPosition(c.at);
+        app::AutoplayBot bot(scene);
+        bot.setShopping(false);  // the pile stays the goal, with no zone to buy first
+        const auto inside = [&] {
+            const auto* box = pen->getComponent<engine::BoxVolume>();
+            const glm::vec3 local = pen->transform().inverseTransformPoint(cowboy->transform().position()) - box->center;
+            return std::abs(local.x) < box->size.x * 0.5f - 0.8f && std::abs(local.z) < box->size.z * 0.5f - 0.8f;
+        };
+        ASSERT_TRUE(inside()) << "the cowboy starts inside the fence";
+        int frame = 0;
+        for (; frame < 60 * 60 && !pile->moneys.empty(); ++frame) {
+            bot.step();
+            scene.frame(1.0 / 60.0);
+        }
+        EXPECT_TRUE(pile->moneys.empty()) << "the pile is collected within a minute: " << bot.report().at("journal").dump();
+        EXPECT_FALSE(inside());
+        EXPECT_LE(bot.journal().longestStuck(), 15.0) << bot.report().at("journal").at("longestStuck").dump();
+    }
+}
+
+}  // namespace
