@@ -34,6 +34,9 @@ public:
     // The flag of a level's bought expansion, under its scene-set `saveExpand` (saveexpand's name unless
     // the level names its own; it must outlive the key).
     static FlagKey expansion(std::string_view saveExpand);
+    // Set by NEXT to the count of finished levels it moves on at, until the coming level stands: that
+    // level is entered anew, and its zones and expansion start unbought (UIManager::ClearIfEnteredAnew).
+    static constexpr IntKey levelEnteredAnew{"levelEnteredAnew", -1, WhenAbsent::ReadAsDefault};
 
     // Interface and collection.
     static constexpr IntKey Sound{"Sound", 1, WhenAbsent::DefaultWritten};                   // 1 on, 0 off
@@ -55,7 +58,7 @@ public:
     static constexpr FlagKey cavegirdiAnimalYakaldi{"cavegirdiAnimalYakaldi"};  // cave's golden animal brought back
     static constexpr FlagKey daltonbirakildi{"daltonbirakildi"};  // first outlaw dropped at the sheriff's pen
     static constexpr FlagKey auctionAlan{"auctionAlan"};          // same moment; outlaw guide lines stop
-    // the player must run to the cave; the lasso is idle while it is present, and it is the one key ever deleted
+    // the player must run to the cave; the lasso is idle while it is present; let go at every level load
     static constexpr FlagKey magarayakosuyor{"magarayakosuyor"};
 };
 

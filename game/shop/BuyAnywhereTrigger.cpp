@@ -68,6 +68,9 @@ void BuyAnywhereTrigger::describe(engine::FieldVisitor& v) {
 
 ZoneEffect BuyAnywhereTrigger::Effect() const { return resolveZoneEffect(effect, saveName); }
 
+// Before any zone of the level looks at its flag (every onCreate of a load runs before its onEnables).
+void BuyAnywhereTrigger::onCreate() { UIManager::ClearIfEnteredAnew(scene(), SaveKeys::buyZone(saveName)); }
+
 void BuyAnywhereTrigger::onEnable() { CheckIfAlreadyBuy(); }
 
 void BuyAnywhereTrigger::onStart() {

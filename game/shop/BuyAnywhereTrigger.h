@@ -64,6 +64,7 @@ public:
     void ActivateKilitUi();                     // opens the next zone of the chain
 
 protected:
+    void onCreate() override;
     void onEnable() override;
     void onStart() override;
     void onTriggerEnter(engine::Volume& other) override;

@@ -12,6 +12,7 @@
 #include "game/core/SavedProgress.h"
 #include "game/ui/LinePositions.h"
 #include "game/ui/TutorialController.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -31,6 +32,9 @@ void BuyAuctionAreae::describe(engine::FieldVisitor& v) {
     v.field("perdeAnim", perdeAnim);
     v.field("saveName", saveName);
 }
+
+// Before any zone of the level looks at its flag (every onCreate of a load runs before its onEnables).
+void BuyAuctionAreae::onCreate() { UIManager::ClearIfEnteredAnew(scene(), SaveKeys::buyZone(saveName)); }
 
 void BuyAuctionAreae::onEnable() { CheckIfAlreadyBuy(); }
 

@@ -5,6 +5,7 @@
 #include "game/core/SaveKeys.h"
 #include "game/core/SavedProgress.h"
 #include "game/shop/ExpandGame.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -16,6 +17,9 @@ void BuyExpandArea::describe(engine::FieldVisitor& v) {
     v.field("moneyDecreaseAmount", moneyDecreaseAmount);
     v.field("saveName", saveName);
 }
+
+// Before any zone of the level looks at its flag (every onCreate of a load runs before its onEnables).
+void BuyExpandArea::onCreate() { UIManager::ClearIfEnteredAnew(scene(), SaveKeys::buyZone(saveName)); }
 
 void BuyExpandArea::onEnable() { CheckIfAlreadyBuy(); }
 

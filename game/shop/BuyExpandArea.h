@@ -36,6 +36,7 @@ public:
     engine::Routine ResetSlider();         // empties the hold slider in 0.2 s
 
 protected:
+    void onCreate() override;
     void onEnable() override;
     void onStart() override;
     void onTriggerEnter(engine::Volume& other) override;

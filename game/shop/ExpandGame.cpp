@@ -7,6 +7,7 @@
 #include "engine/time/TimedStep.h"
 #include "game/camera/CameraController.h"
 #include "game/core/SavedProgress.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -49,7 +50,11 @@ void ExpandGame::describe(engine::FieldVisitor& v) {
 
 bool ExpandGame::Expanded() const { return SavedProgress::has(SaveKeys::expansion(saveExpand)); }
 
-void ExpandGame::onCreate() { instance = this; }
+void ExpandGame::onCreate() {
+    instance = this;
+    // Before onStart opens the ground from it: a level entered anew starts closed.
+    UIManager::ClearIfEnteredAnew(scene(), SaveKeys::expansion(saveExpand));
+}
 
 void ExpandGame::onDestroy() {
     if (instance == this) instance = nullptr;

@@ -187,6 +187,9 @@ engine::Routine UIManager::StartGame() {
 
 void UIManager::SceneLoaded(int) {
     if (SavedProgress::get(SaveKeys::Level) != currentLevel) SavedProgress::set(SaveKeys::Level, currentLevel);
+    // Its zones were cleared as they were built; whatever is bought from now on stays, through a
+    // restart or a later launch.
+    SavedProgress::deleteKey(SaveKeys::levelEnteredAnew);
     // The run to the cave needs the sheriff's star, which no load keeps: a lasso still locked for a run
     // from before (a level completed, or the game left, before the cave) could never be let go, and
     // without the lasso no outlaw brings a new star.
@@ -387,7 +390,12 @@ void UIManager::NextLevel() {
             draw = scene().random().range(loopStartIndex, c);
         }
         const int n = NextSceneIndex(b, c, draw);
-        if (n >= 0 && n < c) scenes->loadScene(n);
+        if (n >= 0 && n < c) {
+            // Saved before the load, which waits for the end of the frame. A later pass comes back to
+            // levels whose zones are all still saved as bought; entered that way a level would load won.
+            SavedProgress::set(SaveKeys::levelEnteredAnew, currentLevel);
+            scenes->loadScene(n);
+        }
     }
     setText(levelText, "Level " + std::to_string(currentLevel + 1));
     // The next level starts with the banked total and the start money a launch also gives, shown and
@@ -398,6 +406,19 @@ void UIManager::NextLevel() {
     ScoreAdd(kStartMoney);
     Events::StopConfettiesEvent.raise();
     raiseLevelStarted(*this);
+}
+
+bool UIManager::BuildingLevelEnteredAnew(engine::Scene& scene) {
+    const engine::SceneManager* scenes = engine::SceneManager::of(scene);
+    // No level is active while one is being built. The mark holds the count of finished levels NEXT
+    // moved on at; a launch after a quit before that load opens the level left, at the count before,
+    // and finds it as it was (won, with NEXT).
+    return Instance && scenes && scenes->activeSceneIndex() < 0 && SavedProgress::has(SaveKeys::levelEnteredAnew) &&
+           SavedProgress::get(SaveKeys::levelEnteredAnew) == Instance->currentLevel;
+}
+
+void UIManager::ClearIfEnteredAnew(engine::Scene& scene, const FlagKey& key) {
+    if (BuildingLevelEnteredAnew(scene)) SavedProgress::deleteKey(key);
 }
 
 void UIManager::RestartLevel() {

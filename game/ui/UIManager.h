@@ -11,6 +11,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/core/FlagKey.h"
 #include "game/ui/LeaderBoardManager.h"
 
 namespace game {
@@ -96,6 +97,9 @@ public:
     static void SizeToPicture(engine::Image& image);
     // A number as the HUD shows it: the shortest decimal form of the float (25, 3.5).
     static std::string NumberText(float value);
+    // For a level's zone as the level is built, with its bought flag: the flag is cleared when NEXT
+    // moved into this level (it starts with its chain unbought), and kept on a launch or a restart.
+    static void ClearIfEnteredAnew(engine::Scene& scene, const FlagKey& key);
 
 protected:
     void onCreate() override;
@@ -106,8 +110,9 @@ protected:
 
 private:
     void SingletonThisObject();         // keeps the first instance across loads; a later one goes
-    // After each load: the level that now stands is saved, a lasso locked for a run to the cave from
-    // before is let go, the listener follows the sound switch.
+    static bool BuildingLevelEnteredAnew(engine::Scene& scene);  // the level being built is one NEXT asked for
+    // After each load: the level that now stands is saved, NEXT's mark of a level entered anew goes, a
+    // lasso locked for a run to the cave from before is let go, the listener follows the sound switch.
     void SceneLoaded(int buildIndex);
     void CloseDebug();                  // closes the debug panel, if there is one
     void SherifStarGoLeftSide();        // a star copy flies to its HUD place

@@ -18,6 +18,7 @@
 #include "game/animals/AnimalController.h"
 #include "game/core/GameManager.h"
 #include "game/core/SavedProgressAttachment.h"
+#include "game/shop/BuyAnywhereTrigger.h"
 #include "game/ui/UIManager.h"
 #include "tests/app/DebugCompletion.h"
 
@@ -128,7 +129,7 @@ TEST_F(LaunchScene, TheRanchLevelAndThePlayerLevelEachSayWhatTheyAreAtBothWindow
 }
 
 TEST_F(LaunchScene, FinishingAndMovingOnLeadsIntoTheSecondLevelWithTheInterfaceAndBootstrapKept) {
-    // The second level's first pen bought (each level keeps its own purchases), so its spawner runs.
+    // The second level's first pen left bought by an earlier pass: moving on enters the level anew.
     store->setInt("valleyTurkey", 1);
     session->startAndSettle(kDt);
     ASSERT_EQ(session->scenes().activeSceneIndex(), 0);
@@ -170,8 +171,19 @@ TEST_F(LaunchScene, FinishingAndMovingOnLeadsIntoTheSecondLevelWithTheInterfaceA
     ASSERT_NE(camera->object().getComponent<engine::AudioListener>(), nullptr);
     EXPECT_TRUE(camera->object().getComponent<engine::AudioListener>()->enabled());
 
-    // The second level fills its fields from its own spawn points.
+    // The second level fills its fields from its own spawn points, once its first pen is bought again
+    // as a player buys it: standing on its zone with the money.
     EXPECT_TRUE(liveSpawnPoints(25));
+    EXPECT_FALSE(store->getInt("valleyTurkey", 0)) << "entered anew, the pen is for sale";
+    game::BuyAnywhereTrigger* pen = nullptr;
+    for (auto* z : scene().findComponents<game::BuyAnywhereTrigger>(true))
+        if (z->saveName == "valleyTurkey") pen = z;
+    ASSERT_NE(pen, nullptr);
+    engine::SceneObject* cowboy = scene().find("Cowboy");
+    ASSERT_NE(cowboy, nullptr);
+    cowboy->transform().setPosition(pen->transform().position());
+    for (int i = 0; i < 10 * 60 && !store->getInt("valleyTurkey", 0); ++i) scene().frame(kDt);
+    ASSERT_TRUE(store->getInt("valleyTurkey", 0)) << "the first pen was never paid off";
     run(6.0f);
     EXPECT_GT(scene().findComponents<game::AnimalController>().size(), animalsAtLoad)
         << "the second level's spawners bring animals";
