@@ -54,32 +54,26 @@ bool NavAgent::setDestination(const glm::vec3& point) {
 
 glm::vec3 NavAgent::destination() const { return hasDestination_ ? destination_ : transform().position(); }
 
-float NavAgent::remainingDistanceUpTo(float limit) const {
-    if (!hasDestination_) return 0.0f;
-    if (awaitingPath_ || !pathReady_) return std::numeric_limits<float>::infinity();
-    const dtCrowdAgent* ag = world_ ? world_->crowdAgent(*this) : nullptr;
-    if (!ag) return std::numeric_limits<float>::infinity();
-    // No walk on the surface is shorter than the straight line; the margin keeps float rounding in the
-    // sum of the path's legs from ever turning a walk within the limit into one beyond it.
-    const float least = glm::distance(glm::vec3(ag->npos[0], ag->npos[1], ag->npos[2]), destination_);
-    if (least > limit + 1e-3f + std::abs(limit) * 1e-4f) return least;
-    return remainingDistance();
-}
+float NavAgent::remainingDistance() const { return remainingDistanceUpTo(std::numeric_limits<float>::infinity()); }
 
-float NavAgent::remainingDistance() const {
+float NavAgent::remainingDistanceUpTo(float limit) const {
     constexpr float kUnknown = std::numeric_limits<float>::infinity();
     if (!hasDestination_) return 0.0f;
     if (awaitingPath_ || !pathReady_) return kUnknown;
     const dtCrowdAgent* ag = world_ ? world_->crowdAgent(*this) : nullptr;
     if (!ag) return kUnknown;
     const glm::vec3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
+    // No walk on the surface is shorter than the straight line; the margin keeps float rounding in the
+    // sum of the path's legs from ever turning a walk within the limit into one beyond it.
+    const float least = glm::distance(at, destination_);
+    if (least > limit + 1e-3f + std::abs(limit) * 1e-4f) return least;
     if (finalApproach_) return glm::distance(at, approachTarget_) + glm::distance(approachTarget_, destination_);
     const float* t = ag->corridor.getTarget();
     const glm::vec3 pathEnd(t[0], t[1], t[2]);
     const auto along = world_->mesh_->corridorLength(
         at, pathEnd,
         std::span<const std::uint32_t>(ag->corridor.getPath(), static_cast<std::size_t>(ag->corridor.getPathCount())));
-    if (!along) return glm::distance(at, destination_);
+    if (!along) return least;
     return *along + glm::distance(pathEnd, destination_);
 }
 

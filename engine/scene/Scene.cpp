@@ -9,7 +9,8 @@ namespace {
 constexpr std::string_view kUntagged = "Untagged";
 }  // namespace
 
-Scene::Scene(std::uint64_t seed) : scheduler_(clock_), loop_(clock_), random_(seed), effectsRandom_(seed ^ 0x9e3779b97f4a7c15ULL) {
+Scene::Scene(std::uint64_t seed)
+    : scheduler_(clock_), loop_(clock_), random_(seed), effectsRandom_(seed ^ 0x9e3779b97f4a7c15ULL) {
     loop_.addHook(FrameStage::PhysicsStep, HookOrder::SceneStep, "scene.physicsStep", [this](float) { physicsStep(); });
     loop_.addHook(FrameStage::Tick, HookOrder::SceneTick, "scene.tick", [this](float dt) { tick(dt); });
     loop_.addHook(FrameStage::Routines, HookOrder::SceneRoutines, "scene.routines",

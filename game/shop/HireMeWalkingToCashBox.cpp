@@ -34,7 +34,8 @@ void HireMeWalkingToCashBox::onStateUpdate(engine::StateMachine& machine) {
     const engine::NavAgent* a = agent.get();
     // An agent with no destination (it could not be given one yet) reads no walk left: not arrived.
     if (!a || !a->isActiveAndEnabled() || a->pathPending() || !a->hasPath()) return;
-    if (const float stop = std::max(a->stoppingDistance, kLeastStop); a->remainingDistanceUpTo(stop) <= stop) machine.setTrigger(kAtCashBoxTrigger);
+    const float stop = std::max(a->stoppingDistance, kLeastStop);
+    if (a->remainingDistanceUpTo(stop) <= stop) machine.setTrigger(kAtCashBoxTrigger);
 }
 
 void HireMeWalkingToCashBox::onStateExit(engine::StateMachine&) {
